@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mivvo {
+
+// Fixed for the whole run. Host and homepage are plain ASCII in practice and
+// are used as given; the password is the request cipher's secret.
+struct Settings {
+    std::string server_host = "localhost";
+    std::uint16_t server_port = 14141;
+    std::string request_password = "QXT";
+    std::string homepage_address = "https://mivvo.example/download";
+};
+
+// Applies one configured value by its field name. Gives "" when the value was
+// taken, otherwise the reason it was refused; a refused value leaves the
+// default in place. Unknown keys are refused too, so a typo is noticed.
+std::string apply_setting(Settings& settings, std::string_view key, std::string_view value);
+
+}  // namespace mivvo

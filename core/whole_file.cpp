@@ -1,0 +1,65 @@
+#include "core/whole_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace mivvo {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A name no other writer uses, beside the target so that the final rename
+// stays within one file system.
+std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    auto name = path.filename();
+    name += ".tmp-" + std::to_string(salt) + "-" + std::to_string(counter++);
+    return path.parent_path() / name;
+}
+
+}  // namespace
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+    if (!file) {
+        // A file that is not there reads as empty; one that is there but
+        // cannot be read must not pass for empty, or a caller would overwrite it.
+        std::error_code error;
+        if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
+            return std::string();
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        content.append(buffer, got);
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(file.get())) return std::nullopt;
+    return content;
+}
+
+int write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+    const auto temporary = temporary_sibling(path);
+    std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+    if (!file) return 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code error;
+    if (ok) std::filesystem::rename(temporary, path, error);
+    if (!ok || error) {
+        std::filesystem::remove(temporary, error);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace mivvo

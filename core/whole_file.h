@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mivvo {
+
+// The whole content; "" for a file that does not exist, nothing for a file
+// that exists but cannot be read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+
+// Replaces the file's content atomically: readers see either the old or the
+// new bytes, never a mix, even when the disk fills or the process dies
+// mid-write. Nonzero when written, 0 when not (the old file is then intact).
+int write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace mivvo
