@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks the committed artwork against what the window expects of it:
 sizes, formats, the magenta corners of the window face, and that the list's
-emoticons and img/*.gif show the same faces. Exits non-zero on the first
-group of failures, listing them all.
+emoticons and img/*.gif show the same faces. Lists every problem it finds
+and exits non-zero when there is one.
 
 Run it with Debian's python3 and python3-pil:  /usr/bin/python3 assets/check_art.py
 """

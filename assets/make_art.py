@@ -44,7 +44,6 @@ TOOLBAR_BOTTOM = (213, 231, 250)
 TOOLBAR_LINE = (166, 199, 232)
 LABEL_TOP = (248, 251, 255)
 LABEL_BOTTOM = (229, 240, 252)
-LABEL_EDGE = (168, 200, 232)
 
 BUTTON_TOP = (92, 170, 242)
 BUTTON_BOTTOM = (30, 111, 206)
@@ -221,7 +220,7 @@ def row_gradient(size, top, bottom, first_row=0, rows=None):
     img = Image.new("RGB", size)
     d = ImageDraw.Draw(img)
     for j in range(h):
-        d.line([(0, j), (w - 1, j)], fill=lerp(top, bottom, min(1, (first_row + j) / max(1, rows - 1))))
+        d.line([(0, j), (w - 1, j)], fill=lerp(top, bottom, min(1, max(0, (first_row + j) / max(1, rows - 1)))))
     return img
 
 
@@ -324,6 +323,19 @@ def draw_edge(face, cut):
         face.putpixel(p, FRAME_EDGE)
 
 
+def draw_title_bubbles(face):
+    """Faint speech bubbles drifting across the title band."""
+    band = face.crop((0, 0, face.width, TITLE_BAND_END)).convert("RGBA")
+    layer = Canvas(Image.new("RGBA", band.size, (0, 0, 0, 0)))
+    for x, y, r, alpha in ((268, 58, 15, 70), (322, 30, 10, 60), (372, 66, 19, 50),
+                           (438, 34, 13, 45), (492, 70, 9, 40), (530, 44, 16, 32)):
+        tint = (255, 255, 255, alpha)
+        layer.polygon([(x - r * 0.5, y + r * 0.6), (x - r * 0.9, y + r * 1.25), (x + r * 0.1, y + r * 0.85)], tint)
+        layer.ellipse((x - r * 1.25, y - r, x + r * 1.25, y + r), tint)
+    band.alpha_composite(layer.result())
+    face.paste(band.convert("RGB"), (0, 0))
+
+
 def draw_title(face, logo):
     """The logo and the name in the band along the top."""
     face.paste(logo, (18, 20), logo)
@@ -337,35 +349,42 @@ def draw_window_face(logo):
     w, h = WINDOW_SIZE
     face = Image.new("RGB", WINDOW_SIZE, FRAME)
     face.paste(row_gradient((w, TITLE_BAND_END), FRAME_TOP, FRAME), (0, 0))
+    draw_title_bubbles(face)
     draw_title(face, logo)
     d = ImageDraw.Draw(face)
 
     # The white body holding everything below the title band.
     d.rounded_rectangle([3, TITLE_BAND_END, w - 4, h - 4], radius=4, fill=WHITE, outline=BODY_EDGE)
 
-    # Transcript, the strip below it and the input box, framed as one column.
+    # Transcript, the strip below it and the input box, framed as one column
+    # with a pixel of white inside the frame.
     tx, ty, tw, th = TRANSCRIPT
     ix, iy, iw, ih = INPUT
-    d.rectangle([tx - 1, ty - 1, tx + tw, ty + th], outline=PANEL_EDGE)
+    left = ix - 2
+    d.rectangle([left, ty - 1, tx + tw, ty + th], outline=PANEL_EDGE)
     s0, s1 = STRIP_ROWS
-    strip = row_gradient((iw, s1 - s0 + 1), STRIP_TOP, STRIP_BOTTOM)
-    face.paste(strip, (ix, s0))
-    d.line([(ix - 1, s0), (ix - 1, s1)], fill=PANEL_EDGE)
+    face.paste(row_gradient((ix + iw - left - 1, s1 - s0 + 1), STRIP_TOP, STRIP_BOTTOM), (left + 1, s0))
+    d.line([(left, s0), (left, s1)], fill=PANEL_EDGE)
     d.line([(ix + iw, s0 - 1), (ix + iw, s1)], fill=PANEL_EDGE)
-    d.rectangle([ix - 1, iy - 1, ix + iw, iy + ih], outline=PANEL_EDGE)
+    d.rectangle([left, iy - 1, ix + iw, iy + ih], outline=PANEL_EDGE)
 
-    # One panel behind the two labels, with a divider between them; its rows
-    # fade exactly as the labels' own pictures do.
+    # One panel behind the two labels, hanging from the input box's frame,
+    # with a divider between them; its rows fade exactly as the labels' own
+    # pictures do.
     l0, l1 = LABEL_ROWS
     sx, _, sw, _ = STATUS_LABEL
     cx, _, cw, _ = COUNT_LABEL
-    panel = row_gradient((cx + cw - sx + 2, l1 - l0 + 1), LABEL_TOP, LABEL_BOTTOM)
+    above = 4  # drawn taller, so that only its lower corners are rounded
+    rows = l1 - l0 + 1
+    panel = row_gradient((cx + cw - left + 1, rows + above), LABEL_TOP, LABEL_BOTTOM, -above, rows)
+    pd = ImageDraw.Draw(panel)
+    pd.rounded_rectangle([0, 0, panel.width - 1, panel.height - 1], radius=3, outline=PANEL_EDGE)
     mask = Image.new("L", panel.size, 0)
     ImageDraw.Draw(mask).rounded_rectangle([0, 0, panel.width - 1, panel.height - 1], radius=3, fill=255)
-    face.paste(panel, (sx - 1, l0), mask)
-    d.rounded_rectangle([sx - 1, l0, cx + cw, l1], radius=3, outline=LABEL_EDGE)
-    d.line([(sx + sw, l0 + 1), (sx + sw, l1 - 1)], fill=LABEL_EDGE)
-    d.line([(sx + sw + 1, l0 + 1), (sx + sw + 1, l1 - 1)], fill=WHITE)
+    face.paste(panel.crop((0, above, panel.width, panel.height)), (left, l0),
+               mask.crop((0, above, panel.width, panel.height)))
+    d.line([(sx + sw, l0), (sx + sw, l1 - 1)], fill=PANEL_EDGE)
+    d.line([(sx + sw + 1, l0), (sx + sw + 1, l1 - 1)], fill=WHITE)
 
     cut = corner_pixels()
     draw_edge(face, cut)
@@ -479,20 +498,20 @@ def caption_buttons(face):
 
 
 def glyph_magnifier(c, cx, cy):
-    lx, ly, r = cx - 2, cy - 2, 6
-    c.ring(lx, ly, r, 2.4, WHITE)
+    lx, ly, r = cx - 2.2, cy - 2.2, 6.6
+    c.ring(lx, ly, r, 2.6, WHITE)
     d = (r + 1) / math.sqrt(2)
-    c.stroke([(lx + d, ly + d), (lx + d + 4.6, ly + d + 4.6)], 3.4, WHITE)
+    c.stroke([(lx + d, ly + d), (lx + d + 5, ly + d + 5)], 3.6, WHITE)
 
 
 def glyph_plane(c, cx, cy):
-    # A paper plane heading up and to the right; the fold is the button's blue.
+    """A paper plane heading up and to the right."""
     def p(x, y):
-        return (cx + x, cy + y)
-    c.polygon([p(-10, 0), p(9, -8), p(-3, 3)], WHITE)
-    c.polygon([p(-3, 3), p(9, -8), p(3, 8)], WHITE)
-    c.polygon([p(-3, 3), p(9, -8), p(-1.5, 8.5)], (210, 232, 252))
-    c.stroke([p(-3, 3), p(9, -8)], 0.8, BUTTON_EDGE)
+        return (cx + 1.15 * x, cy + 1.15 * y)
+    tip, tail, notch, keel = p(10, -8), p(-10.5, 0), p(-2.6, 2.6), p(-0.8, 9)
+    c.polygon([tail, tip, notch], WHITE)
+    c.polygon([notch, tip, keel], (190, 220, 250))
+    c.stroke([notch, tip], 0.6, (150, 192, 238))
 
 
 def action_button(base, box, pressed, glyph):
@@ -639,6 +658,18 @@ def brows(c, left, right, width=1.3):
     c.stroke(right, width, INK)
 
 
+def round_mouth(c, box):
+    """A small open "o" mouth."""
+    x0, y0, x1, y1 = box
+    c.ellipse(box, INK)
+    c.ellipse((x0 + 0.8, y0 + 0.8, x1 - 0.8, y1 - 0.8), MOUTH)
+
+
+def cheeks(c, top, bottom, inset=3.8, width=4.8):
+    c.ellipse((inset, top, inset + width, bottom), CHEEK)
+    c.ellipse((24 - inset - width, top, 24 - inset, bottom), CHEEK)
+
+
 def open_mouth(c, top=13.2, rx=5.6, ry=5.4, tongue=True, teeth=False):
     """A mouth open in a D shape, flat along the top."""
     outline = arc_points(12, top, rx, ry, 0, 180)
@@ -761,8 +792,7 @@ def e_surprised(c):
     for x in (8.3, 15.7):
         c.circle(x, 9.8, 1.8, INK)
         c.circle(x - 0.5, 9.2, 0.55, WHITE)
-    c.ellipse((9.4, 13.6, 14.6, 19.8), INK)
-    c.ellipse((10.3, 14.5, 13.7, 18.9), MOUTH)
+    round_mouth(c, (9.4, 13.6, 14.6, 19.8))
 
 
 def e_cool(c):
@@ -781,17 +811,16 @@ def e_cool(c):
 def e_kiss(c):
     face(c)
     shut_eye(c, 8.3)
-    happy_eye(c, 15.7)
+    shut_eye(c, 15.7)
     lips = (214, 48, 72)
-    c.arc(11.8, 14.2, 1.7, 1.2, -100, 100, 1.3, lips)
-    c.arc(11.8, 16.6, 1.7, 1.2, -100, 100, 1.3, lips)
+    c.arc(11.6, 14.2, 1.7, 1.2, -100, 100, 1.4, lips)
+    c.arc(11.6, 16.6, 1.7, 1.2, -100, 100, 1.4, lips)
     heart(c, 18.8, 17.6, 8.4, shine=False)
 
 
 def e_blush(c):
     face(c)
-    c.ellipse((3.8, 11.6, 8.6, 14.6), CHEEK)
-    c.ellipse((15.4, 11.6, 20.2, 14.6), CHEEK)
+    cheeks(c, 11.6, 14.6)
     happy_eye(c, 8.3)
     happy_eye(c, 15.7)
     smile(c, cy=13, rx=4.2, ry=3.6)
@@ -801,8 +830,7 @@ def e_sleepy(c):
     face(c, cx=11, cy=13, r=10)
     shut_eye(c, 7.5, 11.8)
     shut_eye(c, 14.5, 11.8)
-    c.ellipse((9.6, 15.4, 12.4, 18.8), INK)
-    c.ellipse((10.2, 16, 11.8, 18.2), MOUTH)
+    round_mouth(c, (9.6, 15.4, 12.4, 18.8))
     blue = (46, 120, 214)
     c.stroke([(16.6, 1.2), (20.6, 1.2), (16.6, 5.6), (20.6, 5.6)], 1.2, blue)
     c.stroke([(21.2, 6.4), (23.2, 6.4), (21.2, 8.8), (23.2, 8.8)], 0.9, blue)
@@ -810,28 +838,26 @@ def e_sleepy(c):
 
 def e_confused(c):
     face(c)
-    c.stroke([(5.8, 6.8), (9.8, 6.8)], 1.2, INK)
-    c.arc(15.8, 6.4, 2.4, 1.8, 200, 340, 1.2, INK)
-    c.ellipse((7.2, 8.6, 9.4, 11.6), INK)
-    c.circle(15.8, 9.6, 1.6, INK)
-    c.circle(15.8, 9.6, 0.7, WHITE)
-    wavy(c, 7.6, 16.4, 16, 0.9, 1.5)
+    c.stroke([(5.8, 6.4), (9.8, 7.4)], 1.2, INK)
+    c.arc(15.8, 6.2, 2.4, 1.8, 200, 340, 1.2, INK)
+    c.ellipse((7.3, 9, 9.3, 11.4), INK)
+    c.ellipse((14.6, 8.2, 17, 11.6), INK)
+    pts = [(7.8, 16.8), (9.6, 15.4), (11.4, 16.6), (13.2, 15.2), (15, 16.2), (16.6, 14.8)]
+    c.stroke(pts, 1.3, INK)
 
 
 def e_shy(c):
     face(c)
-    c.ellipse((3.6, 11.2, 8.8, 15), CHEEK)
-    c.ellipse((15.2, 11.2, 20.4, 15), CHEEK)
-    hatch = (226, 84, 96)
-    for x in (4.8, 6.6):
-        c.stroke([(x + 1.2, 11.9), (x, 14.2)], 0.8, hatch)
-        c.stroke([(x + 11.8, 11.9), (x + 10.6, 14.2)], 0.8, hatch)
-    c.ellipse((7, 9.4, 9, 11.4), INK)
-    c.ellipse((15, 9.4, 17, 11.4), INK)
-    c.arc(9.2, 6.4, 2, 1.2, 200, 320, 1, INK)
-    c.arc(14.8, 6.4, 2, 1.2, 220, 340, 1, INK)
-    c.arc(10.8, 15.4, 1.2, 1.2, 20, 160, 1.1, INK)
-    c.arc(13.2, 15.4, 1.2, 1.2, 20, 160, 1.1, INK)
+    cheeks(c, 11.4, 15.2, 3.4, 5.4)
+    hatch = (214, 70, 86)
+    for x in (4.6, 6.6):
+        c.stroke([(x + 1.3, 11.8), (x, 14.6)], 0.9, hatch)
+        c.stroke([(x + 12.1, 11.8), (x + 10.8, 14.6)], 0.9, hatch)
+    c.ellipse((6.6, 9.8, 8.8, 12), INK)
+    c.ellipse((14.2, 9.8, 16.4, 12), INK)
+    c.arc(8.2, 7, 2, 1.2, 200, 320, 1, INK)
+    c.arc(15.8, 7, 2, 1.2, 220, 340, 1, INK)
+    wavy(c, 10, 14, 16.2, 0.5, 1, 1.1)
 
 
 def e_love(c):
@@ -1013,16 +1039,14 @@ def e_dizzy(c):
     for x in (8.3, 15.7):
         c.stroke([(x - 1.8, 7.8), (x + 1.8, 11.4)], 1.3, INK)
         c.stroke([(x - 1.8, 11.4), (x + 1.8, 7.8)], 1.3, INK)
-    c.ellipse((10, 14.4, 14, 18.8), INK)
-    c.ellipse((10.8, 15.2, 13.2, 18), MOUTH)
+    round_mouth(c, (10, 14.4, 14, 18.8))
 
 
 def e_yawn(c):
     face(c)
     shut_eye(c, 8.3, 8.8)
     shut_eye(c, 15.7, 8.8)
-    c.ellipse((8.6, 12.2, 15.4, 21.2), INK)
-    c.ellipse((9.4, 13, 14.6, 20.4), MOUTH)
+    round_mouth(c, (8.6, 12.2, 15.4, 21.2))
     c.ellipse((10, 17.4, 14, 20.2), TONGUE)
     drop(c, 19.2, 11.6, 1.1)
 
@@ -1065,12 +1089,10 @@ def e_sweat(c):
 
 def e_pout(c):
     face(c)
-    c.ellipse((3.6, 12, 8.4, 15.2), CHEEK)
-    c.ellipse((15.6, 12, 20.4, 15.2), CHEEK)
+    cheeks(c, 12, 15.2, 3.6)
     brows(c, [(5.8, 7.4), (9.8, 8.4)], [(14.2, 8.4), (18.2, 7.4)], width=1.2)
     dot_eyes(c, y=10.6, h=2.6)
-    c.ellipse((10.4, 15, 13.6, 18.2), INK)
-    c.ellipse((11.1, 15.7, 12.9, 17.5), MOUTH)
+    round_mouth(c, (10.4, 15, 13.6, 18.2))
 
 
 def e_masked(c):
@@ -1099,8 +1121,7 @@ def e_unamused(c):
 
 def e_relieved(c):
     face(c)
-    c.ellipse((4, 12, 8.4, 14.6), CHEEK)
-    c.ellipse((15.6, 12, 20, 14.6), CHEEK)
+    cheeks(c, 12, 14.6, 4, 4.4)
     shut_eye(c, 8.3, 10.2)
     shut_eye(c, 15.7, 10.2)
     brows(c, [(6.2, 6.4), (9.6, 5.8)], [(14.4, 5.8), (17.8, 6.4)], width=1)
