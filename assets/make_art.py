@@ -82,7 +82,6 @@ TITLE_BAND_END = 96                  # first row of the white body
 TRANSCRIPT = (6, 102, 676, 320)      # left, top, width, height
 INPUT = (6, 452, 677, 89)
 STRIP_ROWS = (423, 450)              # between the transcript and the input box
-TOOLBAR_POS = (6, 392)
 TOOLBAR_SIZE = (677, 30)
 STATUS_LABEL = (5, 544, 281, 36)
 COUNT_LABEL = (288, 543, 95, 37)
