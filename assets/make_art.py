@@ -440,17 +440,17 @@ TOOLBAR_BUTTONS = {
 }
 
 
-def backdrop(surface, spec):
+def backdrop(surface, placement):
     """What lies under a button: its picture starts as that piece of the
     window or toolbar, so its margins blend in however it is fitted."""
-    (x, y), _, (pw, ph) = spec
+    (x, y), _, (pw, ph) = placement
     return surface.crop((x, y, x + pw, y + ph))
 
 
-def visible_box(spec):
+def visible_box(placement):
     """The part of a picture that shows whether the window draws it from the
     control's top-left corner or centred on it."""
-    _, (cw, ch), (pw, ph) = spec
+    _, (cw, ch), (pw, ph) = placement
     return (math.ceil((pw - cw) / 2), math.ceil((ph - ch) / 2), cw, ch)
 
 
@@ -531,10 +531,10 @@ def action_button(base, box, pressed, glyph):
 def action_buttons(face):
     buttons = {}
     for name, glyph in (("search", glyph_magnifier), ("send", glyph_plane)):
-        spec = WINDOW_BUTTONS[name]
-        vx, vy, vw, vh = visible_box(spec)
+        placement = WINDOW_BUTTONS[name]
+        vx, vy, vw, vh = visible_box(placement)
         box = (vx + 1, vy + 1, vw - 1, vh - 1)
-        base = backdrop(face, spec)
+        base = backdrop(face, placement)
         buttons[name] = [action_button(base, box, pressed, glyph) for pressed in (False, True)]
     return buttons
 
