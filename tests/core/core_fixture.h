@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/chat_core.h"
+#include "core/gbk_codec.h"
 #include "core/request_cipher.h"
 #include "core/whole_file.h"
 #include "tests/support/recording_client.h"
@@ -16,6 +17,21 @@
 #include "tests/support/temporary_folder.h"
 
 namespace mivvo::testing {
+
+// A line as the template builds it with size "12", face "宋体" and black
+// text, naming its sender and addressee as given (UTF-8 in, GBK out).
+inline std::string example_line(std::string_view sender, std::string_view addressee,
+                                std::string_view text) {
+    std::string line = "<p><span style=font-size:12pt;><font face=宋体 color=rgb(0,0,255)><u>";
+    line.append(sender).append(
+        "</u></font></span><font face=宋体><span style=font-size:12pt;>对</span></font>"
+        "<span style=font-size:12pt;><font face=宋体 color=rgb(255,0,0)><u>");
+    line.append(addressee).append(
+        "</u></font></span><font face=宋体><span style=font-size:12pt;>说：</span></font>"
+        "<span style=font-size:12pt;><font face=宋体 color=rgb(0,0,0)>");
+    line.append(text).append("</font></span></p>");
+    return gbk(line);
+}
 
 // A chat core in a fresh program folder, wired to recording fakes that also
 // write one shared journal, with the emoticon list start-up fills.
