@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -191,18 +194,61 @@ TEST_F(FailedWriteTest, ResetStillShowsTheFile) {
     }
 }
 
+// Something at the transcript's path that cannot be read, even by root.
+struct Unreadable {
+    const char* name;
+    std::function<void(const fs::path& transcript)> make;
+    fs::file_type type;
+};
+
+void make_socket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    ASSERT_LT(name.size(), sizeof address.sun_path);
+    name.copy(address.sun_path, name.size());
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
 // A transcript that exists but cannot be read must not be replaced by the
-// line alone; a directory in its place cannot be read, even by root.
+// new line alone: that would throw the conversation away.
 TEST_F(TranscriptTest, UnreadableTranscriptIsLeftAlone) {
+    const Unreadable cases[] = {
+        {"directory",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             std::ofstream(p / "kept") << "x";
+         },
+         fs::file_type::directory},
+        {"link to a directory",
+         [](const fs::path& p) {
+             fs::create_directory(p.parent_path() / "elsewhere");
+             fs::create_directory_symlink("elsewhere", p);
+         },
+         fs::file_type::symlink},
+        {"socket", make_socket, fs::file_type::socket},
+    };
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        c.make(transcript_file());
+        const std::set<std::string> entries = folder_entries();
+        view.calls.clear();
+        EXPECT_EQ(prepend_to_transcript(core, "<p>new</p>"), 0);
+        EXPECT_TRUE(view.calls.empty());
+        EXPECT_EQ(fs::symlink_status(transcript_file()).type(), c.type);
+        EXPECT_EQ(folder_entries(), entries);
+    }
+}
+
+TEST_F(TranscriptTest, ResetOverADirectoryStillShowsTheFile) {
     fs::create_directory(transcript_file());
-    fs::path inside = transcript_file() / "kept";
-    { std::ofstream(inside) << "x"; }
-    EXPECT_EQ(prepend_to_transcript(core, "<p>new</p>"), 0);
-    EXPECT_TRUE(view.calls.empty());
     reset_transcript(core);
     EXPECT_EQ(view.calls, std::vector<std::string>{"show_transcript"});
     EXPECT_TRUE(fs::is_directory(transcript_file()));
-    EXPECT_TRUE(fs::exists(inside));
     EXPECT_EQ(folder_entries(), std::set<std::string>{"message.htm"});
 }
 
