@@ -1,6 +1,6 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +15,8 @@
 namespace mivvo {
 namespace {
 
+using ::testing::Contains;
+using ::testing::Not;
 using testing::CoreTest;
 using Calls = std::vector<std::string>;
 
@@ -162,7 +164,7 @@ TEST_F(SendTest, UnwrittenTranscriptDoesNotStopTheSend) {
     start_with("abc", "hi");
     std::filesystem::remove_all(folder.path());
     send_message(core);
-    EXPECT_EQ(view.calls.end(), std::find(view.calls.begin(), view.calls.end(), "show_transcript"));
+    EXPECT_THAT(view.calls, Not(Contains("show_transcript")));
     EXPECT_EQ(view.input, "");
     EXPECT_EQ(view.status_text, chatting);
     EXPECT_EQ(sent_requests(), Calls{message_bytes + "abc#$" + line_for("hi")});
