@@ -95,10 +95,15 @@ TEST_F(TranscriptTest, PrependToMissingFileWritesTheLineAlone) {
     EXPECT_EQ(view.calls, std::vector<std::string>{"show_transcript"});
 }
 
-TEST_F(TranscriptTest, EmptyLineToMissingFileMakesAnEmptyFile) {
-    EXPECT_NE(prepend_to_transcript(core, ""), 0);
-    EXPECT_EQ(transcript(), "");
-    EXPECT_EQ(view.calls, std::vector<std::string>{"show_transcript"});
+TEST_F(TranscriptTest, EmptyLineToEmptyOrMissingFileMakesAnEmptyFile) {
+    for (const bool file_there : {false, true}) {
+        SCOPED_TRACE(file_there ? "empty file" : "missing file");
+        if (file_there) write_transcript("");
+        view.calls.clear();
+        EXPECT_NE(prepend_to_transcript(core, ""), 0);
+        EXPECT_EQ(transcript(), "");
+        EXPECT_EQ(view.calls, std::vector<std::string>{"show_transcript"});
+    }
 }
 
 TEST_F(TranscriptTest, LineWithZeroBytesIsKeptWhole) {
