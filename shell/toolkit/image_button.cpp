@@ -3,6 +3,9 @@
 #include <QPainter>
 
 namespace mivvo {
+namespace {
+constexpr qreal k_disabled_opacity = 0.5;
+}
 
 ImageButton::ImageButton(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
     // Picture buttons are mouse-only; the keyboard focus stays where the user typed.
@@ -44,6 +47,8 @@ void ImageButton::paintEvent(QPaintEvent*) {
     if (picture.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The pictures have no disabled face; a faded one tells the user a click does nothing.
+    if (!isEnabled()) painter.setOpacity(k_disabled_opacity);
     painter.drawPixmap(rect(), picture);
 }
 
