@@ -3,6 +3,7 @@
 #include "core/chat_core.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/tray_menu.h"
 
 namespace mivvo {
 namespace {
@@ -21,6 +22,7 @@ HandlerFunction handler_function(Handler handler) {
     case Handler::send_message: return &run_send;
     case Handler::handle_server_reply: return &run_reply;
     case Handler::handle_connection_closed: return &run_closed;
+    case Handler::quit_application: return &quit_application;
     default: return nullptr;
     }
 }
