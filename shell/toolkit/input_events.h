@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+
+namespace mivvo {
+
+// Windows-style shift state of a key press: Shift 1, Ctrl 2, Alt 4, added up.
+int shift_state(Qt::KeyboardModifiers modifiers);
+
+// The Windows virtual-key code of a Qt key: letters and digits are their
+// upper-case ASCII code, as there, and the modifier keys Shift 16, Ctrl 17,
+// Alt 18; other keys give 0.
+int virtual_key_code(int qt_key);
+
+// Reports every key press on a widget as (virtual-key code, shift state),
+// also with Alt held, and lets the key reach the widget as before.
+class KeyDownWatcher final : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyDownWatcher(QWidget& watched);
+
+signals:
+    void key_down(int key_code, int shift_state);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// While captured, every mouse move and click goes to the widget, also from
+// outside it, until released.
+void capture_mouse(QWidget& widget);
+void release_mouse();
+
+}  // namespace mivvo

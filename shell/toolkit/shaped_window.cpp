@@ -1,0 +1,61 @@
+#include "shell/toolkit/shaped_window.h"
+
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPainter>
+
+#include "shell/toolkit/windows_colour.h"
+
+namespace mivvo {
+
+QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour) {
+    if (picture.isNull()) return {};
+    // Compare whole opaque pixels, so a picture with or without an alpha
+    // channel matches the colour alike.
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb colour = colour_from_windows(transparent_colour).rgb();
+    // The mask image holds 0 (black in its colour table) for the pixels that
+    // keep their place, and a bitmap's region is its black pixels.
+    return QRegion(QBitmap::fromImage(pixels.createMaskFromColor(colour, Qt::MaskInColor)));
+}
+
+ShapedWindow::ShapedWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
+
+void ShapedWindow::set_background_picture(const QByteArray& file_bytes) {
+    background_bytes_ = file_bytes;
+    background_.loadFromData(file_bytes);
+    update();
+}
+
+void ShapedWindow::shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour) {
+    const QRegion region = opaque_region(QImage::fromData(file_bytes), transparent_colour);
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+}
+
+void ShapedWindow::set_icon(const QByteArray& file_bytes) {
+    QPixmap picture;
+    picture.loadFromData(file_bytes);
+    setWindowIcon(QIcon(picture));
+}
+
+bool ShapedWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) emit activated();
+    return QWidget::event(event);
+}
+
+void ShapedWindow::paintEvent(QPaintEvent*) {
+    if (background_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void ShapedWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
+}  // namespace mivvo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+#include <cstdint>
+
+namespace mivvo {
+
+// The pixels of the picture that are not of the given colour, with the
+// picture's top-left corner at 0,0. A picture that cannot be read gives the
+// empty region.
+QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour);
+
+// A top-level window without border or title bar that draws a background
+// picture from its top-left corner and can take its outline from it.
+class ShapedWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShapedWindow(QWidget* parent = nullptr);
+
+    // The picture's file bytes (a BMP, say); empty for none.
+    void set_background_picture(const QByteArray& file_bytes);
+    const QByteArray& background_picture() const { return background_bytes_; }
+
+    // Only the picture's pixels that are not of the colour (0x00BBGGRR) stay
+    // drawn and clickable; everything outside the picture is cut away too. An
+    // empty or unreadable picture leaves the outline whole: there is nothing
+    // to cut it from.
+    void shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour);
+
+    // The window icon from icon file bytes (ICO or any format Qt reads).
+    void set_icon(const QByteArray& file_bytes);
+
+signals:
+    // The window became the active one.
+    void activated();
+    // The window was closed (by the window system, say); hiding is no close.
+    void closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QByteArray background_bytes_;
+    QPixmap background_;
+};
+
+}  // namespace mivvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVariant>
+
+namespace mivvo {
+
+// Shows a local HTML fragment stored as GBK. Every address write reads the
+// file afresh, also when the path is the one already shown, because the file
+// changes under the same name. Relative addresses inside it (img/0.gif)
+// resolve against the file's folder. Nothing is ever loaded from outside the
+// allowed folder or from anything but a local file, and links are not followed.
+class TranscriptView final : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit TranscriptView(QWidget* parent = nullptr);
+
+    // Only files under this folder may be shown or loaded as resources; until
+    // it is set, nothing is.
+    void set_allowed_folder(const QString& folder);
+
+    void set_address(const QString& path);
+    const QString& address() const { return address_; }
+
+    // Whether a resource address, resolved against the shown file's folder,
+    // names a local file under the allowed folder.
+    bool may_load(const QUrl& name) const;
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void load_address();
+
+    QString allowed_folder_;  // canonical, without a trailing slash
+    QString address_;
+};
+
+}  // namespace mivvo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+
+namespace mivvo {
+
+// The window's icon in the notification area. It appears at the first
+// add_tray_icon; each later call puts it there again with the given icon and
+// tip, replacing what it showed. It stays until the program ends.
+class TrayIcon final : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+
+    void add_tray_icon(const QByteArray& icon_file_bytes, const QString& tip);
+    const QSystemTrayIcon& icon() const { return icon_; }
+    QSystemTrayIcon& icon() { return icon_; }
+
+signals:
+    // Any mouse action on the icon, with Qt's activation reason.
+    void tray_icon_event(int reason);
+
+private:
+    QSystemTrayIcon icon_;
+};
+
+// Pops the menu up at a screen point without waiting; a choice triggers the
+// item's action.
+void popup_menu_at(QMenu& menu, int x, int y);
+
+}  // namespace mivvo

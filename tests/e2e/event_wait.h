@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+namespace mivvo::testing {
+
+// Generous: only a broken build ever waits this long.
+inline constexpr std::chrono::milliseconds k_event_deadline{15000};
+
+// Runs the event loop until the condition holds or the deadline passes, and
+// says whether it holds. The loop blocks until an event comes; a timer wakes
+// it at the deadline, so nothing polls or sleeps.
+inline bool wait_until(const std::function<bool()>& condition,
+                       std::chrono::milliseconds deadline = k_event_deadline) {
+    const QDeadlineTimer expiry(deadline);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(deadline);
+    while (!condition()) {
+        if (expiry.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+}  // namespace mivvo::testing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/main_window.h"
+#include "tests/support/recording_client.h"
+#include "tests/support/temporary_folder.h"
+
+namespace mivvo::testing {
+
+// A main window on a recording connection, run in a temporary program folder.
+class WindowFixture : public ::testing::Test {
+protected:
+    MainWindow& start(Settings settings = {}) {
+        window_ = std::make_unique<MainWindow>(
+            ShellOptions{.program_folder = folder_.path(), .settings = std::move(settings), .client = &client_});
+        window_->load_window();
+        return *window_;
+    }
+    MainWindow& window() { return *window_; }
+    template <class T>
+    T& control(std::string_view name) {
+        return window_->control<T>(name);
+    }
+
+    TemporaryFolder folder_;
+    RecordingClient client_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// Collects the warnings Qt prints while it lives.
+class WarningCatcher {
+public:
+    WarningCatcher() { active() = this, previous_ = qInstallMessageHandler(&handle); }
+    ~WarningCatcher() {
+        qInstallMessageHandler(previous_);
+        active() = nullptr;
+    }
+    std::vector<std::string> warnings;
+
+private:
+    static WarningCatcher*& active() {
+        static WarningCatcher* catcher = nullptr;
+        return catcher;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && active()) active()->warnings.push_back(message.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
+}  // namespace mivvo::testing

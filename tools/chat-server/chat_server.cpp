@@ -1,0 +1,110 @@
+#include "tools/chat-server/chat_server.h"
+
+#include <QTcpSocket>
+#include <iostream>
+
+#include "core/request_cipher.h"
+
+namespace mivvo {
+namespace {
+
+std::string fault_text(EnvelopeStream::Fault fault) {
+    switch (fault) {
+        case EnvelopeStream::Fault::not_an_envelope: return "its bytes are not a request envelope";
+        case EnvelopeStream::Fault::too_long:
+            return "it announced an envelope over " + std::to_string(k_max_envelope_size) + " bytes";
+        case EnvelopeStream::Fault::none: break;
+    }
+    return {};
+}
+
+std::string peer_text(const QTcpSocket& socket) {
+    return socket.peerAddress().toString().toStdString() + " port " + std::to_string(socket.peerPort());
+}
+
+}  // namespace
+
+void log_line(const std::string& line) { std::cerr << line << std::endl; }
+
+ChatServer::ChatServer(std::string password, QObject* parent)
+    : QObject(parent), password_(std::move(password)), room_(log_line) {
+    connect(&listener_, &QTcpServer::newConnection, this, &ChatServer::accept_connections);
+}
+
+bool ChatServer::listen(const QHostAddress& address, quint16 port) { return listener_.listen(address, port); }
+
+void ChatServer::accept_connections() {
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        const std::string id = room_.join();
+        socket->setParent(this);
+        // Each reply leaves at once in its own segment where the network allows.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connections_.emplace(id, Connection{socket, {}});
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] {
+            remove(id, "closed by the client");
+            deliver();
+        });
+        log_line("connection " + id + " from " + peer_text(*socket));
+    }
+    deliver();
+}
+
+void ChatServer::read_requests(const std::string& id) {
+    auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    const QByteArray bytes = found->second.socket->readAll();
+    found->second.stream.append({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+
+    // Each request is handled and answered before the next is read, as if
+    // it had come alone.
+    for (;;) {
+        found = connections_.find(id);
+        if (found == connections_.end()) return;
+        EnvelopeStream& stream = found->second.stream;
+        const auto envelope = stream.next_envelope();
+        if (!envelope) {
+            if (stream.fault() != EnvelopeStream::Fault::none) {
+                remove(id, "closed by the server: " + fault_text(stream.fault()));
+                deliver();
+            }
+            return;
+        }
+        const auto request = decrypt_data(*envelope, password_, k_request_algorithm);
+        if (!request) remove(id, "closed by the server: a request failed to decrypt");
+        else if (!room_.handle_request(id, *request))
+            remove(id, "closed by the server: a request it cannot parse");
+        deliver();
+    }
+}
+
+void ChatServer::remove(const std::string& id, const std::string& reason) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    QTcpSocket* socket = found->second.socket;
+    connections_.erase(found);
+    socket->disconnect(this);
+    socket->abort();
+    // Later: this may run inside one of the socket's own signals.
+    socket->deleteLater();
+    log_line("departure " + id + ": " + reason);
+    room_.leave(id);
+}
+
+void ChatServer::deliver() {
+    for (auto batch = room_.take_deliveries(); !batch.empty(); batch = room_.take_deliveries()) {
+        for (const Delivery& delivery : batch) {
+            const auto found = connections_.find(delivery.to);
+            if (found == connections_.end()) continue;
+            QTcpSocket* socket = found->second.socket;
+            socket->write(delivery.reply.data(), static_cast<qint64>(delivery.reply.size()));
+            // Hand it to the network now, so replies to one client do not
+            // pile up into one segment while the event loop is away.
+            socket->flush();
+            if (static_cast<std::size_t>(socket->bytesToWrite()) > k_max_unsent_bytes)
+                remove(delivery.to, "closed by the server: it stopped reading its replies");
+        }
+    }
+}
+
+}  // namespace mivvo
