@@ -1,7 +1,13 @@
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "core/chat_core.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mivvo {
 namespace {
@@ -9,6 +15,11 @@ namespace {
 // A received line may carry only the markup that our own chat-line template
 // produces, written exactly as the template writes it; anything else shows as
 // the text it is.
+//
+// Every line passes through here, and a template line is mostly tags, so the
+// tags are parsed in place from their "<": none of the allowed forms holds a
+// ">" before its last byte, so a form that parses from a "<" ends exactly at
+// the first ">" behind it, and one that does not parse cannot end there.
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -16,103 +27,182 @@ bool is_ascii_face_char(unsigned char c) {
     return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
 }
 
-// Consumes the literal at the front of s.
-bool take(std::string_view& s, std::string_view literal) {
-    if (!s.starts_with(literal)) return false;
-    s.remove_prefix(literal.size());
-    return true;
-}
+bool is_gbk_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool is_gbk_trail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
-bool take_digits(std::string_view& s) {
-    std::size_t n = 0;
-    while (n < s.size() && is_digit(static_cast<unsigned char>(s[n]))) ++n;
-    s.remove_prefix(n);
-    return n > 0;
-}
+// Reads an allowed tag form from the front of the text, one piece at a time.
+class TagReader {
+public:
+    explicit TagReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-// Zero or more face characters: ASCII letters, digits, "_", "-", or whole
-// GBK double-byte characters.
-void take_face_name(std::string_view& s) {
-    std::size_t n = 0;
-    for (;;) {
-        if (n < s.size() && is_ascii_face_char(static_cast<unsigned char>(s[n]))) {
-            ++n;
-            continue;
-        }
-        if (n + 1 < s.size()) {
-            const auto lead = static_cast<unsigned char>(s[n]);
-            const auto trail = static_cast<unsigned char>(s[n + 1]);
-            if (lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) {
-                n += 2;
-                continue;
+    std::size_t read_so_far(const char* start) const { return static_cast<std::size_t>(at_ - start); }
+
+    // The literal's length is known when compiling, so the comparison is a
+    // few loads rather than a call.
+    template <std::size_t N>
+    bool literal(const char (&s)[N]) {
+        constexpr std::size_t length = N - 1;
+        if (static_cast<std::size_t>(end_ - at_) < length || std::memcmp(at_, s, length) != 0) return false;
+        at_ += length;
+        return true;
+    }
+
+    bool digits() {
+        const char* start = at_;
+        while (at_ < end_ && is_digit(static_cast<unsigned char>(*at_))) ++at_;
+        return at_ != start;
+    }
+
+    // Zero or more face characters: ASCII letters, digits, "_", "-", or whole
+    // GBK double-byte characters.
+    void face_name() {
+        for (;;) {
+            if (at_ == end_) return;
+            const auto c = static_cast<unsigned char>(*at_);
+            if (is_ascii_face_char(c)) {
+                ++at_;
+            } else if (is_gbk_lead(c) && end_ - at_ >= 2 && is_gbk_trail(static_cast<unsigned char>(at_[1]))) {
+                at_ += 2;
+            } else {
+                return;
             }
         }
-        break;
     }
-    s.remove_prefix(n);
+
+    // "0" to "27", without leading zeros.
+    bool emoticon_number() {
+        if (at_ == end_ || !is_digit(static_cast<unsigned char>(*at_))) return false;
+        const int first = *at_ - '0';
+        const bool second = end_ - at_ >= 2 && is_digit(static_cast<unsigned char>(at_[1]));
+        if (!second) {
+            ++at_;
+            return true;
+        }
+        if (end_ - at_ >= 3 && is_digit(static_cast<unsigned char>(at_[2]))) return false;
+        if (first == 0 || first * 10 + (at_[1] - '0') > 27) return false;
+        at_ += 2;
+        return true;
+    }
+
+private:
+    const char* at_;
+    const char* end_;
+};
+
+// The length of the allowed tag that starts the text (at its "<"), or 0.
+std::size_t allowed_tag_length(std::string_view text) {
+    if (text.size() < 3) return 0;
+    TagReader r(text);
+    const char* start = text.data();
+    const auto taken = [&](bool ok) { return ok ? r.read_so_far(start) : std::size_t{0}; };
+    switch (text[1]) {
+        case 'p':
+            return taken(r.literal("<p>"));
+        case 'b':
+            return taken(r.literal("<b>"));
+        case 'u':
+            return taken(r.literal("<u>"));
+        case 'i':
+            if (r.literal("<i>")) return r.read_so_far(start);
+            return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"));
+        case 's':
+            return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"));
+        case 'f':
+            if (!r.literal("<font face=")) return 0;
+            r.face_name();
+            if (r.literal(">")) return r.read_so_far(start);
+            return taken(r.literal(" color=rgb(") && r.digits() && r.literal(",") && r.digits() &&
+                         r.literal(",") && r.digits() && r.literal(")>"));
+        case '/':
+            switch (text[2]) {
+                case 'p': return taken(r.literal("</p>"));
+                case 'b': return taken(r.literal("</b>"));
+                case 'i': return taken(r.literal("</i>"));
+                case 'u': return taken(r.literal("</u>"));
+                case 's': return taken(r.literal("</span>"));
+                case 'f': return taken(r.literal("</font>"));
+                default: return 0;
+            }
+        default:
+            return 0;
+    }
 }
 
-// "0" to "27", without leading zeros.
-bool take_emoticon_number(std::string_view& s) {
-    std::size_t n = 0;
-    while (n < s.size() && n < 3 && is_digit(static_cast<unsigned char>(s[n]))) ++n;
-    if (n == 0 || n > 2 || (n == 2 && s[0] == '0')) return false;
-    const int value = n == 1 ? s[0] - '0' : (s[0] - '0') * 10 + (s[1] - '0');
-    if (value > 27) return false;
-    s.remove_prefix(n);
-    return true;
-}
+bool is_special(char c) { return c == '<' || c == '>' || c == '&'; }
 
-bool is_allowed_tag(std::string_view tag) {
-    static constexpr std::string_view plain[] = {"<p>", "</p>", "<b>",    "</b>",   "<i>",
-                                                 "</i>", "<u>", "</u>", "</span>", "</font>"};
-    for (const auto p : plain)
-        if (tag == p) return true;
-
-    std::string_view s = tag;
-    if (take(s, "<span style=font-size:")) return take_digits(s) && s == "pt;>";
-    if (take(s, "<font face=")) {
-        take_face_name(s);
-        if (s == ">") return true;
-        return take(s, " color=rgb(") && take_digits(s) && take(s, ",") && take_digits(s) &&
-               take(s, ",") && take_digits(s) && s == ")>";
+// Where the next "<", ">" or "&" stands, or `end`. Many bytes at a time
+// where the processor allows: a long message is mostly plain text.
+const char* find_special(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i amp = _mm_set1_epi8('&');
+    const auto hits = [&](const char* at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt), _mm_cmpeq_epi8(chunk, gt)),
+                            _mm_cmpeq_epi8(chunk, amp));
+    };
+    // Four blocks per test while the text runs long; the block that hit is
+    // found afterwards.
+    while (end - p >= 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)),
+                                         _mm_or_si128(hits(p + 32), hits(p + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        p += 64;
     }
-    if (take(s, "<img src=img/")) return take_emoticon_number(s) && s == ".gif />";
-    return false;
+    while (end - p >= 16) {
+        const int mask = _mm_movemask_epi8(hits(p));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !is_special(*p)) ++p;
+    return p;
 }
 
 }  // namespace
 
 std::string restrict_line_markup(std::string_view line) {
+    // Allowed tags and plain text stay as they are, so bytes are copied in
+    // whole stretches, only up to each character that has to be escaped. Most
+    // lines need no escape at all and come out as one copy.
     std::string out;
-    out.reserve(line.size() + line.size() / 8);
-    // Where the next ">" stands, found once and reused, so a line full of "<"
-    // without any ">" still takes linear time.
-    std::size_t next_close = 0;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == '<') {
-            if (next_close != std::string_view::npos && next_close <= i)
-                next_close = line.find('>', i);
-            if (next_close != std::string_view::npos) {
-                const std::string_view tag = line.substr(i, next_close - i + 1);
-                if (is_allowed_tag(tag)) {
-                    out.append(tag);
-                    i = next_close + 1;
-                    continue;
-                }
-            }
-            out.append("&lt;");
-        } else if (c == '>') {
-            out.append("&gt;");
-        } else if (c == '&') {
-            out.append("&amp;");
-        } else {
-            out.push_back(c);
+    std::size_t written = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* kept = p;  // the bytes from here to p go out unchanged
+    const auto put = [&](const char* bytes, std::size_t n) {
+        if (out.size() - written < n)
+            out.resize(std::max(out.size() + out.size() / 2, written + n + line.size() / 8 + 16));
+        std::memcpy(out.data() + written, bytes, n);
+        written += n;
+    };
+    const auto escape = [&](std::string_view entity) {
+        put(kept, static_cast<std::size_t>(p - kept));
+        put(entity.data(), entity.size());
+        kept = ++p;
+    };
+    for (;;) {
+        p = find_special(p, end);
+        if (p == end) break;
+        switch (*p) {
+            case '<':
+                if (const std::size_t n = allowed_tag_length({p, static_cast<std::size_t>(end - p)}))
+                    p += n;
+                else
+                    escape("&lt;");
+                break;
+            case '>':
+                escape("&gt;");
+                break;
+            default:
+                escape("&amp;");
+                break;
         }
-        ++i;
     }
+    if (kept == line.data()) return std::string(line);
+    put(kept, static_cast<std::size_t>(end - kept));
+    out.resize(written);
     return out;
 }
 

@@ -28,10 +28,7 @@ int prepend_to_transcript(ChatCore& core, std::string_view line) {
     // A transcript that exists but cannot be read is not rewritten: writing
     // the line alone would throw the conversation away.
     if (!old) return 0;
-    std::string bytes;
-    bytes.reserve(line.size() + old->size());
-    bytes.append(line).append(*old);
-    const int written = write_whole_file(transcript_path(core), bytes);
+    const int written = write_whole_file(transcript_path(core), {line, *old});
     if (written != 0) core.view.show_transcript(transcript_path(core));
     return written;
 }

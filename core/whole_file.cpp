@@ -35,7 +35,19 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
             return std::string();
         return std::nullopt;
     }
+    // Read in one piece when the size is known (a transcript is rewritten
+    // whole for every line, so it is read whole as often), then on in chunks
+    // for anything beyond: the file may have grown meanwhile. Only a regular
+    // file's size is trusted; a folder can claim any size.
     std::string content;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error && size > 0) {
+            content.resize(static_cast<std::size_t>(size));
+            content.resize(std::fread(content.data(), 1, content.size(), file.get()));
+        }
+    }
     char buffer[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
@@ -47,10 +59,16 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
 }
 
 int write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+    return write_whole_file(path, {bytes});
+}
+
+int write_whole_file(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces) {
     const auto temporary = temporary_sibling(path);
     std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
     if (!file) return 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool ok = true;
+    for (const std::string_view piece : pieces)
+        ok = ok && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     std::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 // new bytes, never a mix, even when the disk fills or the process dies
 // mid-write. Nonzero when written, 0 when not (the old file is then intact).
 int write_whole_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The same for content given in pieces, written one after the other, so a
+// caller that puts bytes in front of others need not join them first.
+int write_whole_file(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces);
 
 }  // namespace mivvo

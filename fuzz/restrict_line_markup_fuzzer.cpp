@@ -1,0 +1,72 @@
+// Two properties of the markup restriction, each checked by code that is not
+// the restriction's own:
+//   - on any bytes, the result holds only allowed tags and the three entities,
+//     and reading it back gives exactly the bytes that came in (nothing lost);
+//   - a line our own template builds, from the faces and sizes the toolbar
+//     offers and a text without markup characters, passes unchanged.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/chat_core.h"
+#include "core/chat_line.h"
+#include "core/gbk_codec.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/stress/markup_scanner.h"
+#include "tests/support/recording_view.h"
+
+namespace {
+
+void check_any_bytes(std::string_view line) {
+    const std::string restricted = mivvo::restrict_line_markup(line);
+    const auto scan = mivvo::testing::scan_restricted_markup(restricted);
+    if (!scan.ok) std::fprintf(stderr, "%s at %zu\n", scan.problem.c_str(), scan.offset);
+    MIVVO_FUZZ_CHECK(scan.ok, "the restricted line holds only allowed markup");
+    MIVVO_FUZZ_CHECK(scan.shown == line, "the restricted line reads as the line that came in");
+}
+
+const std::array<std::string, 7>& offered_faces() {
+    static const std::array<std::string, 7> faces{
+        mivvo::gbk("新宋体"), mivvo::gbk("宋体－PUA"), mivvo::gbk("宋体"), mivvo::gbk("楷体_GB2312"),
+        mivvo::gbk("黑体"),   mivvo::gbk("仿宋_GB2312"), std::string()};
+    return faces;
+}
+
+constexpr std::array<const char*, 14> k_offered_sizes{"8",  "9",  "10", "12", "14", "16", "18",
+                                                      "20", "22", "24", "26", "28", "36", "48"};
+
+void check_template_line(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    mivvo::FormatState format;
+    format.size_text = input.PickValueInArray(k_offered_sizes);
+    format.face_text = offered_faces()[input.ConsumeIntegralInRange<std::size_t>(0, 6)];
+    // The colour picker gives 0x00BBGGRR; anything up to INT32_MAX writes digits alone.
+    format.colour_text = mivvo::colour_to_rgb_text(input.ConsumeIntegralInRange<std::int32_t>(0, INT32_MAX));
+    if (input.ConsumeBool()) format.bold_open = "<b>", format.bold_close = "</b>";
+    if (input.ConsumeBool()) format.italic_open = "<i>", format.italic_close = "</i>";
+    if (input.ConsumeBool()) format.underline_open = "<u>", format.underline_close = "</u>";
+
+    std::string text = input.ConsumeRemainingBytesAsString();
+    std::erase_if(text, [](char c) { return c == '<' || c == '>' || c == '&'; });
+    static mivvo::testing::RecordingView view = [] {
+        mivvo::testing::RecordingView v;
+        v.emoticon_captions = mivvo::testing::RecordingView::standard_captions();
+        return v;
+    }();
+    view.calls.clear();
+    const std::string line = mivvo::build_chat_line(format, mivvo::convert_emoticon_codes(text, view));
+    MIVVO_FUZZ_CHECK(mivvo::restrict_line_markup(line) == line, "a template line passes unchanged");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    check_any_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    check_template_line(data, size);
+    return 0;
+}

@@ -1,0 +1,80 @@
+// The scanner that the random and fuzz checks trust must itself refuse what
+// a faulty restriction could give back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/gbk_codec.h"
+#include "tests/stress/markup_scanner.h"
+
+namespace mivvo::testing {
+namespace {
+
+TEST(MarkupScanner, TellsAllowedTagFormsFromOthers) {
+    struct Case {
+        const char* name;
+        std::string tag;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"paragraph", "<p>", true},
+        {"end of font", "</font>", true},
+        {"size", "<span style=font-size:12pt;>", true},
+        {"size without digits", "<span style=font-size:pt;>", false},
+        {"size with a sign", "<span style=font-size:-1pt;>", false},
+        {"face alone", "<font face=" + gbk("宋体－PUA") + ">", true},
+        {"empty face with colour", "<font face= color=rgb(0,0,255)>", true},
+        {"face with underscore", "<font face=" + gbk("楷体_GB2312") + " color=rgb(1,22,333)>", true},
+        {"face with a blank", "<font face=a b>", false},
+        {"face with a cut double-byte character", "<font face=\xB5>", false},
+        {"quoted face", "<font face='x'>", false},
+        {"colour by name", "<font face=x color=red>", false},
+        {"colour missing a part", "<font face=x color=rgb(1,2)>", false},
+        {"emoticon 0", "<img src=img/0.gif />", true},
+        {"emoticon 27", "<img src=img/27.gif />", true},
+        {"emoticon 28", "<img src=img/28.gif />", false},
+        {"emoticon with a leading zero", "<img src=img/01.gif />", false},
+        {"image without the blank", "<img src=img/1.gif/>", false},
+        {"upper case", "<B>", false},
+        {"blank before the end", "<p >", false},
+        {"other tag", "<div>", false},
+        {"two tags", "<p><b>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_allowed_tag_form(c.tag), c.allowed);
+    }
+}
+
+TEST(MarkupScanner, RefusesWhatAFaultyRestrictionCouldGive) {
+    struct Case {
+        const char* name;
+        std::string restricted;
+        bool ok;
+        std::string shown;  // checked when ok
+    };
+    const Case cases[] = {
+        {"tags and entities", "<p>a &lt;x&gt; &amp; b</p>", true, "<p>a <x> & b</p>"},
+        {"escaped tag that is not allowed", "&lt;div&gt;", true, "<div>"},
+        {"escaped '<' whose '>' is far", "&lt;p <b>x</b>", true, "<p <b>x</b>"},
+        {"raw '<' with no '>'", "a < b", false, ""},
+        {"raw '>'", "a > b", false, ""},
+        {"raw '&'", "fish & chips", false, ""},
+        {"other entity", "&quot;", false, ""},
+        {"tag not allowed", "<script>", false, ""},
+        {"allowed tag escaped", "&lt;b&gt;x", false, ""},
+        {"allowed tag escaped, its '>' kept", "&lt;b>x", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkupScan scan = scan_restricted_markup(c.restricted);
+        EXPECT_EQ(scan.ok, c.ok) << scan.problem;
+        if (c.ok) {
+            EXPECT_EQ(scan.shown, c.shown);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mivvo::testing
