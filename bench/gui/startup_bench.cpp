@@ -1,6 +1,7 @@
 // Start-up of the real window against a bare QWidget of the same size, each
 // a whole process (startup_probe) from its spawn to its first frame on
-// screen, with the process's peak resident memory.
+// screen, with the process's peak resident memory; and, for reference, the
+// bare window with one line of Chinese text.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -65,43 +66,45 @@ std::optional<ProbeRun> run_probe(std::vector<std::string> arguments) {
                     static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
-// Window and bare window in turns, each round starting with the other, so
-// that both see the machine alike; each round's time is the sum, and the
-// counters hold each one's mean time (seconds) and peak memory (bytes).
-void startup_window_and_bare(benchmark::State& state) {
+// The three probes in turns, each round starting with the next one, so that
+// all see the machine alike; each round's time is the sum, and the counters
+// hold each probe's mean time (seconds) and peak memory (bytes).
+void startup(benchmark::State& state) {
     const mivvo::testing::TemporaryFolder folder;
-    const std::vector<std::string> window = {"window", folder.path().string()};
-    const std::vector<std::string> bare = {"bare"};
-    ProbeRun window_total{0, 0}, bare_total{0, 0};
-    bool window_first = true;
+    struct Probe {
+        std::string name;
+        std::vector<std::string> arguments;
+        ProbeRun total{0, 0};
+    };
+    std::vector<Probe> probes = {{"window", {"window", folder.path().string()}},
+                                 {"bare", {"bare"}},
+                                 {"labelled", {"labelled"}}};
+    std::size_t first = 0;
     for (auto _ : state) {
-        std::optional<ProbeRun> w, b;
-        if (window_first) {
-            w = run_probe(window);
-            b = run_probe(bare);
-        } else {
-            b = run_probe(bare);
-            w = run_probe(window);
+        double round = 0;
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            Probe& probe = probes[(first + i) % probes.size()];
+            const auto run = run_probe(probe.arguments);
+            if (!run) {
+                state.SkipWithError("a probe did not paint its window; run " MIVVO_STARTUP_PROBE " by hand to see why");
+                return;
+            }
+            probe.total.seconds += run->seconds;
+            probe.total.peak_rss_bytes += run->peak_rss_bytes;
+            round += run->seconds;
         }
-        window_first = !window_first;
-        if (!w || !b) {
-            state.SkipWithError("a probe did not paint its window; run " MIVVO_STARTUP_PROBE " by hand to see why");
-            break;
-        }
-        window_total.seconds += w->seconds;
-        window_total.peak_rss_bytes += w->peak_rss_bytes;
-        bare_total.seconds += b->seconds;
-        bare_total.peak_rss_bytes += b->peak_rss_bytes;
-        state.SetIterationTime(w->seconds + b->seconds);
+        first = (first + 1) % probes.size();
+        state.SetIterationTime(round);
     }
     using benchmark::Counter;
-    state.counters["window_time"] = Counter(window_total.seconds, Counter::kAvgIterations);
-    state.counters["bare_time"] = Counter(bare_total.seconds, Counter::kAvgIterations);
-    state.counters["window_peak_rss"] = Counter(window_total.peak_rss_bytes, Counter::kAvgIterations, Counter::kIs1024);
-    state.counters["bare_peak_rss"] = Counter(bare_total.peak_rss_bytes, Counter::kAvgIterations, Counter::kIs1024);
+    for (const Probe& probe : probes) {
+        state.counters[probe.name + "_time"] = Counter(probe.total.seconds, Counter::kAvgIterations);
+        state.counters[probe.name + "_peak_rss"] =
+            Counter(probe.total.peak_rss_bytes, Counter::kAvgIterations, Counter::kIs1024);
+    }
 }
 
-BENCHMARK(startup_window_and_bare)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startup)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

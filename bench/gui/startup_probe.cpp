@@ -1,14 +1,18 @@
-// Starts the real window in a program folder, or a bare window of the same
-// size, and ends the moment its first frame is on screen: it then writes
-// "painted" on standard output and leaves without tearing anything down, so
-// the process's peak memory is that of a window just shown.
+// Starts the real window in a program folder, a bare window of the same
+// size, or a bare window with one line of Chinese text (what any window
+// that shows text pays at least: the font configuration and a CJK face), and
+// ends the moment its first frame is on screen: it then writes "painted" on
+// standard output and leaves without tearing anything down, so the
+// process's peak memory is that of a window just shown.
 //   startup_probe window <program folder>
 //   startup_probe bare
+//   startup_probe labelled
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +48,7 @@ private:
 };
 
 int usage() {
-    static const char text[] = "usage: startup_probe window <program folder> | startup_probe bare\n";
+    static const char text[] = "usage: startup_probe window <program folder> | bare | labelled\n";
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
     return 2;
 }
@@ -54,7 +58,8 @@ int usage() {
 int main(int argc, char** argv) {
     const bool window = argc == 3 && std::strcmp(argv[1], "window") == 0;
     const bool bare = argc == 2 && std::strcmp(argv[1], "bare") == 0;
-    if (!window && !bare) return usage();
+    const bool labelled = argc == 2 && std::strcmp(argv[1], "labelled") == 0;
+    if (!window && !bare && !labelled) return usage();
 
     // As the program itself does: Qt sees the program name alone.
     int qt_argc = 1;
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
     }
     QWidget plain;
     plain.resize(689, 588);
+    if (labelled) (new QLabel(QString::fromUtf8("状态：准备就绪"), &plain))->move(10, 10);
     plain.show();
     return QApplication::exec();
 }
