@@ -11,6 +11,7 @@
 #include "shell/toolkit/icon_list.h"
 #include "shell/toolkit/image_button.h"
 #include "shell/toolkit/input_events.h"
+#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/picture_widgets.h"
 #include "shell/toolkit/tcp_client.h"
 #include "shell/toolkit/transcript_view.h"
@@ -19,7 +20,7 @@
 namespace mivvo {
 namespace {
 
-QPixmap picture(std::string_view name) { return QPixmap(from_utf8(name)); }
+QPixmap picture(std::string_view name) { return QPixmap::fromImage(read_picture_file(from_utf8(name))); }
 
 QList<QPixmap> pictures(const ControlDefinition& control) {
     QList<QPixmap> result;
@@ -36,7 +37,7 @@ QWidget* create_widget(const ControlDefinition& control) {
     case ControlKind::icon_list: {
         auto* list = new IconList;
         if (!control.pictures.empty())
-            list->set_image_list(QImage(from_utf8(control.pictures.front())),
+            list->set_image_list(read_picture_file(from_utf8(control.pictures.front())),
                                  QSize(control.image_size, control.image_size));
         return list;
     }

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPainter>
 
+#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/windows_colour.h"
 
 namespace mivvo {
@@ -24,12 +25,14 @@ ShapedWindow::ShapedWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::F
 
 void ShapedWindow::set_background_picture(const QByteArray& file_bytes) {
     background_bytes_ = file_bytes;
-    background_.loadFromData(file_bytes);
+    background_ = QPixmap::fromImage(read_picture(file_bytes));
     update();
 }
 
 void ShapedWindow::shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour) {
-    const QRegion region = opaque_region(QImage::fromData(file_bytes), transparent_colour);
+    // Usually the background's own bytes, already decoded.
+    const QImage picture = file_bytes == background_bytes_ ? background_.toImage() : read_picture(file_bytes);
+    const QRegion region = opaque_region(picture, transparent_colour);
     if (region.isEmpty())
         clearMask();
     else
@@ -37,9 +40,7 @@ void ShapedWindow::shape_window_from_picture(const QByteArray& file_bytes, std::
 }
 
 void ShapedWindow::set_icon(const QByteArray& file_bytes) {
-    QPixmap picture;
-    picture.loadFromData(file_bytes);
-    setWindowIcon(QIcon(picture));
+    setWindowIcon(QIcon(QPixmap::fromImage(read_picture(file_bytes))));
 }
 
 bool ShapedWindow::event(QEvent* event) {
