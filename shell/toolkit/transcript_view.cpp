@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "core/gbk_codec.h"
 #include "shell/toolkit/html_colour_attributes.h"
+#include "shell/toolkit/transcript_prepend.h"
 
 namespace mivvo {
 namespace {
@@ -19,11 +22,20 @@ QVariant refused(int type) {
     return QString();
 }
 
+// The HTML that GBK file bytes hold, as the view hands it to Qt.
+QString html_of(QByteArrayView bytes) {
+    const std::string utf8 = gbk_to_utf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    return translate_rgb_colour_attributes(QString::fromStdString(utf8));
+}
+
 }  // namespace
 
 TranscriptView::TranscriptView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Nobody edits the transcript; lines put in front must not pile up as
+    // undo steps.
+    document()->setUndoRedoEnabled(false);
 }
 
 void TranscriptView::set_allowed_folder(const QString& folder) {
@@ -53,18 +65,54 @@ QVariant TranscriptView::loadResource(int type, const QUrl& name) {
     return bytes;
 }
 
-// The one place the shown file is read and handed to Qt.
+// The one place the shown file is read.
 void TranscriptView::load_address() {
-    const QUrl file_url = QUrl::fromLocalFile(QFileInfo(address_).absoluteFilePath());
+    const QString path = QFileInfo(address_).absoluteFilePath();
     QByteArray bytes;
-    if (may_load(file_url)) {
-        QFile file(file_url.toLocalFile());
-        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    bool read = false;  // the whole file, without an error
+    if (may_load(QUrl::fromLocalFile(path))) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            read = file.error() == QFileDevice::NoError;
+        }
     }
-    const std::string utf8 = gbk_to_utf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const bool grew_in_front = read && path == shown_path_ && starts_with_block_element(shown_bytes_) &&
+                               bytes.size() > shown_bytes_.size() && bytes.endsWith(shown_bytes_);
+    if (grew_in_front && put_in_front(QByteArrayView(bytes).first(bytes.size() - shown_bytes_.size()))) {
+        shown_bytes_ = bytes;
+        return;
+    }
+    load_whole(bytes, path);
+    shown_bytes_ = read ? bytes : QByteArray();
+    shown_path_ = read ? path : QString();
+}
+
+void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
     document()->clear();
-    document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(address_).absolutePath() + u'/'));
-    setHtml(translate_rgb_colour_attributes(QString::fromStdString(utf8)));
+    document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + u'/'));
+    setHtml(html_of(bytes));
+}
+
+bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
+    // Whole paragraphs end in '>', so the last of the new bytes ends a
+    // character and the shown bytes behind them decode as they did alone.
+    const QString html = html_of(new_bytes);
+    if (!is_whole_paragraphs(html)) return false;
+    // Parsed as a full load parses: the same importer, fonts and style
+    // sheet; and should anything ask it for a resource, the view answers,
+    // under its own rules.
+    QTextDocument source(this);
+    source.setDefaultFont(document()->defaultFont());
+    source.setDefaultStyleSheet(document()->defaultStyleSheet());
+    source.setBaseUrl(document()->baseUrl());
+    source.setHtml(html);
+    if (!insert_paragraphs_in_front(source, *document())) return false;
+    // Where a full load leaves the view: at the top, nothing selected.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    return true;
 }
 
 }  // namespace mivvo

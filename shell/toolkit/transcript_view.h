@@ -12,6 +12,14 @@ namespace mivvo {
 // changes under the same name. Relative addresses inside it (img/0.gif)
 // resolve against the file's folder. Nothing is ever loaded from outside the
 // allowed folder or from anything but a local file, and links are not followed.
+//
+// A transcript grows by lines put in front of it, and parsing it whole costs
+// time in proportion to its length. So when the file holds exactly the bytes
+// last shown with new ones in front, and those are whole paragraphs, only
+// they are parsed and put in front of the document; the document is then the
+// one a full load would give, and the view stands at the top as after one.
+// Anything else (a reset, a file rewritten by anyone, a failed read, another
+// path) is loaded whole.
 class TranscriptView final : public QTextBrowser {
     Q_OBJECT
 public:
@@ -32,9 +40,15 @@ public:
 
 private:
     void load_address();
+    void load_whole(const QByteArray& bytes, const QString& path);
+    bool put_in_front(QByteArrayView new_bytes);
 
     QString allowed_folder_;  // canonical, without a trailing slash
     QString address_;
+    // The file's bytes as the document shows them, and its absolute path;
+    // both empty when the document shows nothing read from a file.
+    QByteArray shown_bytes_;
+    QString shown_path_;
 };
 
 }  // namespace mivvo

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
+#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/transcript.h"
 #include "core/whole_file.h"
 #include "shell/toolkit/html_colour_attributes.h"
+#include "shell/toolkit/transcript_prepend.h"
 #include "shell/toolkit/transcript_view.h"
+#include "tests/shell/document_difference.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/temporary_folder.h"
@@ -128,6 +136,176 @@ TEST_F(TranscriptViewTest, ShowsEveryColourALineCarries) {
     EXPECT_EQ(colour_of(*view_.document(), QStringLiteral("hello")), QColor(103, 154, 218));
     // The file keeps its own bytes.
     EXPECT_EQ(read_whole_file(root_ / "message.htm"), build_chat_line(format, "hello"));
+}
+
+// Marks every block shown now, so a test can tell which ones an update kept.
+constexpr int k_shown_before = 1;
+
+int mark_blocks(QTextDocument& document) {
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++count)
+        block.setUserState(k_shown_before);
+    return count;
+}
+
+int kept_blocks(const QTextDocument& document) {
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        count += block.userState() == k_shown_before;
+    return count;
+}
+
+// The transcript grows by lines in front, is reset, is rewritten by someone
+// else, disappears and comes back, and is shown from another path. After
+// every step the view's document is the one a fresh full load of the file
+// gives; where only lines were put in front of what was shown, the view kept
+// the blocks it had, and otherwise it loaded the file whole. Either way it
+// stands at the top, as a full load leaves it.
+TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
+    save_picture(root_ / "img" / "3.gif", Qt::red);
+    save_picture(root_ / "img" / "12.gif", Qt::green);
+    view_.resize(300, 200);
+    view_.show();
+
+    FormatState own;
+    set_format_defaults(own);
+    own.bold_open = "<b>";
+    own.bold_close = "</b>";
+    own.colour_text = colour_to_rgb_text(0x3C14DC);
+    FormatState peer;
+    set_format_defaults(peer);
+    peer.italic_open = "<i>";
+    peer.italic_close = "</i>";
+    peer.underline_open = "<u>";
+    peer.underline_close = "</u>";
+    peer.size_text = "18";
+    const auto own_line = [&](const std::string& text) { return build_chat_line(own, gbk(text)); };
+    const auto received_line = [&](const std::string& text) {
+        return swap_perspective(restrict_line_markup(build_chat_line(peer, gbk(text))));
+    };
+
+    using Change = std::function<std::optional<std::string>(const std::string&)>;
+    const auto in_front = [](std::string line) -> Change {
+        return [line](const std::string& now) { return line + now; };
+    };
+    const auto whole = [](std::string content) -> Change {
+        return [content](const std::string&) { return content; };
+    };
+    std::string before_it_went;
+    const fs::path transcript = root_ / "message.htm";
+    const fs::path other = root_ / "other.htm";
+    struct Step {
+        const char* name;
+        Change change;  // nothing: the file is removed
+        bool kept;
+        fs::path file;
+    };
+    const std::vector<Step> steps = {
+        {"the welcome block alone", whole(welcome_block()), false, transcript},
+        {"a line of its own in front", in_front(own_line("hello <img src=img/3.gif />")), true, transcript},
+        {"a received line in front", in_front(received_line("你好 <img src=img/12.gif />")), true, transcript},
+        {"two lines at once", in_front(own_line("a") + received_line("b")), true, transcript},
+        {"a picture that is missing", in_front(own_line("<img src=img/99.gif />")), true, transcript},
+        {"quoted attributes, a margin, a colour",
+         in_front("<p style=\"margin-top:30px\" align=center><font color='rgb(0,128,0)'>q</font></p>"), true,
+         transcript},
+        {"a lone lead byte inside a line", in_front("<p>a\x81</p>"), true, transcript},
+        {"markup that is not whole paragraphs", in_front("<b>open"), false, transcript},
+        {"a line in front of it", in_front(own_line("after")), false, transcript},
+        {"a line in front of that", in_front(own_line("after that")), true, transcript},
+        {"text after the paragraph", in_front("<p>x</p>tail"), false, transcript},
+        {"a line ending in a lead byte", in_front("<p>x</p>\x81"), false, transcript},
+        {"a line in front of that", in_front(own_line("y")), true, transcript},
+        {"an empty paragraph", in_front("<p></p>"), false, transcript},
+        {"a line in front of the empty paragraph", in_front(own_line("e")), true, transcript},
+        {"a table", in_front("<table><tr><td>t</td></tr></table>"), false, transcript},
+        {"a '<' in the text", in_front("<p>1 < 2</p>"), false, transcript},
+        {"nothing in front", in_front(""), false, transcript},
+        {"a reset", whole(welcome_block()), false, transcript},
+        {"a line after the reset", in_front(own_line("again")), true, transcript},
+        {"lines in front of bytes someone changed",
+         [&](const std::string& now) {
+             std::string changed = now;
+             changed[changed.size() / 2] = 'X';
+             return own_line("z") + changed;
+         },
+         false, transcript},
+        {"the file gone",
+         [&](const std::string& now) -> std::optional<std::string> {
+             before_it_went = now;
+             return std::nullopt;
+         },
+         false, transcript},
+        {"back, with a line in front of what it held",
+         [&](const std::string&) { return own_line("back") + before_it_went; }, false, transcript},
+        {"a line in front again", in_front(own_line("and again")), true, transcript},
+        {"another file, with a line in front of the same bytes",
+         [&](const std::string&) { return own_line("elsewhere") + read_whole_file(transcript).value_or(""); },
+         false, other},
+        {"a line in front of that file", in_front(received_line("there")), true, other},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int shown = mark_blocks(*view_.document());
+        view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->maximum());
+        const std::optional<std::string> content = step.change(read_whole_file(step.file).value_or(""));
+        if (content) {
+            ASSERT_NE(write_whole_file(step.file, *content), 0);
+        } else {
+            fs::remove(step.file);
+        }
+        const QString address = QString::fromStdString(step.file.string());
+        view_.set_address(address);
+
+        TranscriptView fresh;
+        fresh.set_allowed_folder(QString::fromStdString(root_.string()));
+        fresh.set_address(address);
+        EXPECT_EQ(document_difference(*view_.document(), *fresh.document()), "");
+        EXPECT_EQ(kept_blocks(*view_.document()), step.kept ? shown : 0);
+        EXPECT_EQ(view_.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(view_.textCursor().position(), 0);
+        EXPECT_FALSE(view_.textCursor().hasSelection());
+        view_.document()->documentLayout()->documentSize();
+    }
+    EXPECT_EQ(image("img/12.gif").pixelColor(5, 5), QColor(Qt::green));
+}
+
+// The gate of the quick path: only markup that Qt parses the same alone as
+// in front of anything.
+TEST(TranscriptPrepend, OnlyWholeParagraphsPassAsSuch) {
+    FormatState format;
+    set_format_defaults(format);
+    struct Case {
+        const char* name;
+        QString html;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"a line the template builds", QString::fromStdString(gbk_to_utf8(build_chat_line(format, "hi"))), true},
+        {"two paragraphs", "<p>a</p><p><b>b</b></p>", true},
+        {"an image alone", "<p><img src=img/3.gif /></p>", true},
+        {"a value quoted after its '='", "<p style='margin:0'>a</p>", true},
+        {"nothing", "", false},
+        {"text before the paragraph", "x<p>a</p>", false},
+        {"blanks between paragraphs", "<p>a</p> <p>b</p>", false},
+        {"an element left open", "<p><b>a</p>", false},
+        {"elements closed crosswise", "<p><b><i>a</b></i></p>", false},
+        {"a paragraph inside a paragraph", "<p><p>a</p></p>", false},
+        {"an empty paragraph", "<p> </p>", false},
+        {"another element", "<p><a href=x>a</a></p>", false},
+        {"an upper-case name", "<P>a</P>", false},
+        {"a name running into digits", "<p1>a</p1>", false},
+        {"a quote inside a value", "<p title=a'b>a</p>", false},
+        {"a '>' inside a quoted value", "<p title='a>b'>a</p>", false},
+        {"a quote left open", "<p title='a>a</p>", false},
+        {"a stray '<'", "<p>1 < 2</p>", false},
+        {"a tag cut off", "<p>a</p", false},
+        {"a comment", "<p>a<!-- b --></p>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_whole_paragraphs(c.html), c.whole);
+    }
 }
 
 TEST(HtmlColourAttributes, RewritesRgbColoursOfFontTagsOnly) {
