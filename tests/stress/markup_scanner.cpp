@@ -95,8 +95,8 @@ bool matches(const Pattern& pattern, std::size_t next, std::string_view text, st
                 at += segment.literal.size();
                 break;
             case Hole::digits:
-                for (std::size_t end = at; end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end]));
-                     ++end)
+                for (std::size_t end = at;
+                     end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end])); ++end)
                     if (matches(pattern, next + 1, text, end + 1)) return true;
                 return false;
             case Hole::face:
