@@ -130,9 +130,11 @@ std::size_t allowed_tag_length(std::string_view text) {
 
 bool is_special(char c) { return c == '<' || c == '>' || c == '&'; }
 
-// Where the next "<", ">" or "&" stands, or `end`. Many bytes at a time
-// where the processor allows: a long message is mostly plain text.
-const char* find_special(const char* p, const char* end) {
+// Where the next "<", ">" or "&" at or after p stands, or `end`. Many bytes at
+// a time where the processor allows: a long message is mostly plain text,
+// while in markup the next one is often the very next byte.
+const char* find_special(const char* begin, const char* p, const char* end) {
+    if (p == end || is_special(*p)) return p;
 #if defined(__SSE2__)
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i gt = _mm_set1_epi8('>');
@@ -142,23 +144,46 @@ const char* find_special(const char* p, const char* end) {
         return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lt), _mm_cmpeq_epi8(chunk, gt)),
                             _mm_cmpeq_epi8(chunk, amp));
     };
-    // Four blocks per test while the text runs long; the block that hit is
-    // found afterwards.
-    while (end - p >= 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)),
-                                         _mm_or_si128(hits(p + 32), hits(p + 48)));
-        if (_mm_movemask_epi8(any) != 0) break;
-        p += 64;
-    }
-    while (end - p >= 16) {
-        const int mask = _mm_movemask_epi8(hits(p));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    const auto first_hit = [&](const char* at) { return static_cast<unsigned>(_mm_movemask_epi8(hits(at))); };
+    if (end - p >= 16) {
+        if (const unsigned mask = first_hit(p)) return p + __builtin_ctz(mask);
         p += 16;
+        // Four blocks per test while the text runs long; the block that hit
+        // is found afterwards.
+        while (end - p >= 64) {
+            const __m128i any = _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)),
+                                             _mm_or_si128(hits(p + 32), hits(p + 48)));
+            if (_mm_movemask_epi8(any) != 0) break;
+            p += 64;
+        }
+        while (end - p >= 16) {
+            if (const unsigned mask = first_hit(p)) return p + __builtin_ctz(mask);
+            p += 16;
+        }
+    }
+    // The last few bytes: one block that ends at the end of the line, with
+    // the bytes before p masked off, when the line is long enough for it.
+    if (p < end && end - begin >= 16) {
+        const auto before = static_cast<unsigned>(16 - (end - p));
+        const unsigned mask = first_hit(end - 16) >> before;
+        return mask != 0 ? p + __builtin_ctz(mask) : end;
     }
 #endif
     while (p < end && !is_special(*p)) ++p;
     return p;
 }
+
+// An entity is copied as one whole block of k_entity_room bytes (a fixed-size
+// copy is a few stores, not a call); only its own length counts as written.
+constexpr std::size_t k_entity_room = 8;
+constexpr std::size_t k_short_stretch = 16;
+struct Entity {
+    char bytes[k_entity_room];
+    std::size_t size;
+};
+constexpr Entity k_lt{"&lt;", 4};
+constexpr Entity k_gt{"&gt;", 4};
+constexpr Entity k_amp{"&amp;", 5};
 
 }  // namespace
 
@@ -168,41 +193,49 @@ std::string restrict_line_markup(std::string_view line) {
     // lines need no escape at all and come out as one copy.
     std::string out;
     std::size_t written = 0;
+    const auto make_room = [&](std::size_t n) {
+        if (out.size() - written >= n) return;
+        out.resize(std::max(out.size() * 2, written + n + line.size() / 2 + k_entity_room));
+    };
     const char* p = line.data();
     const char* const end = p + line.size();
     const char* kept = p;  // the bytes from here to p go out unchanged
-    const auto put = [&](const char* bytes, std::size_t n) {
-        if (out.size() - written < n)
-            out.resize(std::max(out.size() + out.size() / 2, written + n + line.size() / 8 + 16));
-        std::memcpy(out.data() + written, bytes, n);
-        written += n;
-    };
-    const auto escape = [&](std::string_view entity) {
-        put(kept, static_cast<std::size_t>(p - kept));
-        put(entity.data(), entity.size());
+    const auto escape = [&](const Entity& entity) {
+        const auto stretch = static_cast<std::size_t>(p - kept);
+        make_room(std::max(stretch, k_short_stretch) + k_entity_room);
+        // Between escapes the stretches are mostly short: one fixed-size copy
+        // (more than needed, the surplus overwritten next) beats a call.
+        if (stretch <= k_short_stretch && end - kept >= static_cast<std::ptrdiff_t>(k_short_stretch))
+            std::memcpy(out.data() + written, kept, k_short_stretch);
+        else
+            std::memcpy(out.data() + written, kept, stretch);
+        std::memcpy(out.data() + written + stretch, entity.bytes, k_entity_room);
+        written += stretch + entity.size;
         kept = ++p;
     };
     for (;;) {
-        p = find_special(p, end);
+        p = find_special(line.data(), p, end);
         if (p == end) break;
         switch (*p) {
             case '<':
                 if (const std::size_t n = allowed_tag_length({p, static_cast<std::size_t>(end - p)}))
                     p += n;
                 else
-                    escape("&lt;");
+                    escape(k_lt);
                 break;
             case '>':
-                escape("&gt;");
+                escape(k_gt);
                 break;
             default:
-                escape("&amp;");
+                escape(k_amp);
                 break;
         }
     }
     if (kept == line.data()) return std::string(line);
-    put(kept, static_cast<std::size_t>(end - kept));
-    out.resize(written);
+    const auto rest = static_cast<std::size_t>(end - kept);
+    make_room(rest);
+    std::memcpy(out.data() + written, kept, rest);
+    out.resize(written + rest);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "tests/stress/markup_scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace mivvo::testing {
@@ -18,58 +20,102 @@ constexpr std::array<std::string_view, 14> k_tag_patterns{
     "<img src=img/{emoticon}.gif />",
 };
 
-constexpr std::string_view k_digits_hole = "{digits}";
-constexpr std::string_view k_face_hole = "{face}";
-constexpr std::string_view k_emoticon_hole = "{emoticon}";
 constexpr int k_emoticon_count = 28;
+
+// A pattern is compiled once into literals and holes, so that a tag is matched
+// without reading the pattern text again.
+enum class Hole { none, digits, face, emoticon };
+struct Segment {
+    Hole hole;
+    std::string_view literal;  // for Hole::none
+};
+using Pattern = std::vector<Segment>;
+
+Pattern compile(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, Hole>, 3> holes{
+        {{"{digits}", Hole::digits}, {"{face}", Hole::face}, {"{emoticon}", Hole::emoticon}}};
+    Pattern pattern;
+    while (!text.empty()) {
+        bool was_hole = false;
+        for (const auto& [name, hole] : holes)
+            if (text.starts_with(name)) {
+                pattern.push_back({hole, {}});
+                text.remove_prefix(name.size());
+                was_hole = true;
+            }
+        if (was_hole) continue;
+        const std::size_t literal_end = std::min(text.find('{', 1), text.size());
+        pattern.push_back({Hole::none, text.substr(0, literal_end)});
+        text.remove_prefix(literal_end);
+    }
+    return pattern;
+}
+
+const std::vector<Pattern>& patterns() {
+    static const std::vector<Pattern> compiled = [] {
+        std::vector<Pattern> all;
+        for (const auto text : k_tag_patterns) all.push_back(compile(text));
+        return all;
+    }();
+    return compiled;
+}
 
 bool is_ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Length of the face character at the front of s, or 0 when none stands there.
-std::size_t face_char_length(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto c = static_cast<unsigned char>(s[0]);
+// Length of the face character at text[at], or 0 when none stands there.
+std::size_t face_char_length(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    const auto c = static_cast<unsigned char>(text[at]);
     if (is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
         c == '-')
         return 1;
-    if (c >= 0x81 && c <= 0xFE && s.size() >= 2) {
-        const auto trail = static_cast<unsigned char>(s[1]);
+    if (c >= 0x81 && c <= 0xFE && at + 1 < text.size()) {
+        const auto trail = static_cast<unsigned char>(text[at + 1]);
         if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) return 2;
     }
     return 0;
 }
 
-// Does the whole of `text` match the whole of `pattern`? Holes try every
-// length they could take, so the matcher does not rely on what follows them.
-bool matches(std::string_view pattern, std::string_view text) {
-    if (pattern.empty()) return text.empty();
-    if (pattern.starts_with(k_digits_hole)) {
-        const auto rest = pattern.substr(k_digits_hole.size());
-        for (std::size_t n = 0; n < text.size() && is_ascii_digit(static_cast<unsigned char>(text[n]));
-             ++n)
-            if (matches(rest, text.substr(n + 1))) return true;
-        return false;
-    }
-    if (pattern.starts_with(k_face_hole)) {
-        const auto rest = pattern.substr(k_face_hole.size());
-        std::size_t n = 0;
-        for (;;) {
-            if (matches(rest, text.substr(n))) return true;
-            const std::size_t step = face_char_length(text.substr(n));
-            if (step == 0) return false;
-            n += step;
+bool has_at(std::string_view text, std::size_t at, std::string_view literal) {
+    if (text.size() - at < literal.size()) return false;
+    for (std::size_t i = 0; i < literal.size(); ++i)
+        if (text[at + i] != literal[i]) return false;
+    return true;
+}
+
+// Does text from `at` to its end match the segments from `next` on? Holes try
+// every length they could take, so the matcher does not rely on what follows
+// them.
+bool matches(const Pattern& pattern, std::size_t next, std::string_view text, std::size_t at) {
+    for (; next < pattern.size(); ++next) {
+        const Segment& segment = pattern[next];
+        switch (segment.hole) {
+            case Hole::none:
+                if (!has_at(text, at, segment.literal)) return false;
+                at += segment.literal.size();
+                break;
+            case Hole::digits:
+                for (std::size_t end = at;
+                     end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end])); ++end)
+                    if (matches(pattern, next + 1, text, end + 1)) return true;
+                return false;
+            case Hole::face:
+                for (std::size_t end = at;;) {
+                    if (matches(pattern, next + 1, text, end)) return true;
+                    const std::size_t step = face_char_length(text, end);
+                    if (step == 0) return false;
+                    end += step;
+                }
+            case Hole::emoticon:
+                for (int k = 0; k < k_emoticon_count; ++k) {
+                    const std::string number = std::to_string(k);
+                    if (has_at(text, at, number) && matches(pattern, next + 1, text, at + number.size()))
+                        return true;
+                }
+                return false;
         }
     }
-    if (pattern.starts_with(k_emoticon_hole)) {
-        const auto rest = pattern.substr(k_emoticon_hole.size());
-        for (int k = 0; k < k_emoticon_count; ++k) {
-            const std::string number = std::to_string(k);
-            if (text.starts_with(number) && matches(rest, text.substr(number.size()))) return true;
-        }
-        return false;
-    }
-    if (text.empty() || pattern[0] != text[0]) return false;
-    return matches(pattern.substr(1), text.substr(1));
+    return at == text.size();
 }
 
 // The entities the restriction writes, and the byte each one stands for.
@@ -82,8 +128,8 @@ constexpr std::array<Entity, 3> k_entities{{{"&lt;", '<'}, {"&gt;", '>'}, {"&amp
 }  // namespace
 
 bool is_allowed_tag_form(std::string_view tag) {
-    for (const auto pattern : k_tag_patterns)
-        if (matches(pattern, tag)) return true;
+    for (const Pattern& pattern : patterns())
+        if (matches(pattern, 0, tag, 0)) return true;
     return false;
 }
 
