@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -135,6 +136,22 @@ TEST(InputEvents, KeyDownCarriesTheKeyAndTheShiftState) {
         EXPECT_EQ(spy.last()[0].toInt(), c.code);
         EXPECT_EQ(spy.last()[1].toInt(), c.shift);
     }
+}
+
+TEST(InputEvents, AltChordsReachTheControlWithoutTyping) {
+    QPlainTextEdit edit;
+    KeyDownWatcher watcher(edit);
+    QSignalSpy spy(&watcher, &KeyDownWatcher::key_down);
+    QTest::keyClick(&edit, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&edit, Qt::Key_S, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(edit.toPlainText(), QString());
+    QTest::keyClick(&edit, Qt::Key_S);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("s"));
+
+    const auto reported = spy.size();
+    edit.setEnabled(false);
+    QTest::keyClick(&edit, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(spy.size(), reported) << "a disabled control takes no keys";
 }
 
 TEST(IconList, InsertsAtThePositionWithThePictureOfTheImageIndex) {
