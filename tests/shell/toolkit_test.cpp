@@ -74,6 +74,31 @@ TEST(ShapedWindow, UnreadablePictureLeavesTheOutlineWhole) {
     }
 }
 
+// A window shrunk to nothing is off the screen; an activation that arrives
+// then was asked for before and is not reported.
+TEST(ShapedWindow, ReportsActivationOnlyWhileItHasASize) {
+    ShapedWindow window;
+    window.resize(100, 100);
+    window.show();
+    QSignalSpy activated(&window, &ShapedWindow::activated);
+    struct Case {
+        const char* name;
+        QSize size;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"shown", {100, 100}, true}, {"no height", {100, 0}, false}, {"shrunk", {0, 0}, false}, {"back", {100, 100}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activated.clear();
+        window.resize(c.size);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        EXPECT_EQ(activated.size(), c.reported ? 1 : 0);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
 TEST(ImageButton, DrawsThePictureOfItsState) {
     QList<QPixmap> pictures;
     for (QColor c : {Qt::red, Qt::green, Qt::blue}) {
