@@ -18,8 +18,9 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-// ICU's default substitute for an illegal byte depends on the sequence length
-// (U+001A for single bytes); the program promises U+FFFD for every bad byte.
+// ICU's default substitute depends on the converter's table (some tables give
+// U+001A for a bad single byte); the program promises U+FFFD for every bad
+// byte whatever the ICU build, so it says so itself.
 void substitute_replacement_character(const void*, UConverterToUnicodeArgs* args, const char*,
                                       int32_t length, UConverterCallbackReason reason,
                                       UErrorCode* error) {

@@ -22,8 +22,10 @@ enum class Occurrences { first, every };
 std::string replace_text(std::string_view text, std::string_view find, std::string_view with,
                          Occurrences which);
 
-// Optional blanks, an optional sign, then decimal digits; anything else gives
-// 0. Values beyond the 64-bit range saturate instead of overflowing.
+// Optional blanks (spaces or tabs), an optional sign, then the decimal digits
+// that follow; whatever comes after them is ignored ("12a" gives 12), and a
+// text that does not start that way gives 0. Values beyond the 64-bit range
+// saturate instead of overflowing.
 std::int64_t text_to_integer(std::string_view text);
 
 inline std::size_t count_text_bytes(std::string_view text) { return text.size(); }

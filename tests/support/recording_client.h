@@ -13,22 +13,30 @@ namespace mivvo::testing {
 struct RecordingClient final : ClientConnection {
     int connect_result = 1;
     std::vector<std::string> calls;
+    // When set, every call is also appended here as "client <call>", so a
+    // test can order the client's calls against the view's.
+    std::vector<std::string>* journal = nullptr;
     std::vector<std::string> sent;  // each send_bytes call, as the wire bytes
     std::string pending_reply;
 
     int connect_client(const std::string& host, int port) override {
-        calls.push_back("connect_client " + host + ":" + std::to_string(port));
+        record("connect_client " + host + ":" + std::to_string(port));
         return connect_result;
     }
     void send_bytes(const std::string& data) override {
-        calls.push_back("send_bytes");
+        record("send_bytes");
         sent.push_back(data);
     }
     std::string take_received_bytes() override {
-        calls.push_back("take_received_bytes");
+        record("take_received_bytes");
         return std::exchange(pending_reply, {});
     }
-    void close_client() override { calls.push_back("close_client"); }
+    void close_client() override { record("close_client"); }
+
+    void record(std::string call) {
+        if (journal) journal->push_back("client " + call);
+        calls.push_back(std::move(call));
+    }
 };
 
 }  // namespace mivvo::testing

@@ -19,6 +19,9 @@ struct RecordingView final : ChatView {
     };
 
     std::vector<std::string> calls;
+    // When set, every call is also appended here as "view <call>", so a test
+    // can order the view's calls against the client's.
+    std::vector<std::string>* journal = nullptr;
     std::string status_text;
     std::string online_count = "\xD4\xDA\xCF\xDF\xC8\xCB\xCA\xFD\xA3\xBA" "0";  // 在线人数：0
     std::string input;
@@ -37,51 +40,56 @@ struct RecordingView final : ChatView {
     }
 
     void set_status_text(const std::string& text) override {
-        calls.push_back("set_status_text");
+        record("set_status_text");
         status_text = text;
     }
     std::string online_count_text() override {
-        calls.push_back("online_count_text");
+        record("online_count_text");
         return online_count;
     }
     void set_online_count_text(const std::string& text) override {
-        calls.push_back("set_online_count_text");
+        record("set_online_count_text");
         online_count = text;
     }
     std::string input_text() override {
-        calls.push_back("input_text");
+        record("input_text");
         return input;
     }
     void set_input_text(const std::string& text) override {
-        calls.push_back("set_input_text");
+        record("set_input_text");
         input = text;
     }
     void focus_input_box() override {
-        calls.push_back("focus_input_box");
+        record("focus_input_box");
         input_focused = true;
     }
     void set_send_controls_enabled(bool enabled) override {
-        calls.push_back(enabled ? "set_send_controls_enabled(true)" : "set_send_controls_enabled(false)");
+        record(enabled ? "set_send_controls_enabled(true)" : "set_send_controls_enabled(false)");
         send_button_enabled = enabled;
         input_box_enabled = enabled;
     }
     void show_transcript(const std::filesystem::path& path) override {
-        calls.push_back("show_transcript");
+        record("show_transcript");
         shown_transcripts.push_back(path);
     }
     int emoticon_count() override {
-        calls.push_back("emoticon_count");
+        record("emoticon_count");
         return static_cast<int>(emoticon_captions.size());
     }
     std::string emoticon_caption(int index) override {
-        calls.push_back("emoticon_caption");
+        record("emoticon_caption");
         return emoticon_captions.at(static_cast<std::size_t>(index));
     }
     int show_message_box(const std::string& content, int flags,
                          const std::optional<std::string>& title) override {
-        calls.push_back("show_message_box");
+        record("show_message_box");
         message_boxes.push_back({content, flags, title});
         return 1;
+    }
+
+    void record(std::string call) {
+        if (journal) journal->push_back("view " + call);
+        calls.push_back(std::move(call));
     }
 };
 
