@@ -15,8 +15,7 @@ struct EventArguments {
 
 using HandlerFunction = void (*)(MainWindow& window, const EventArguments& arguments);
 
-// The function each handler of the window definition runs; nullptr for a
-// handler this build does not have, whose event is then left unbound.
+// The function each handler of the window definition runs.
 HandlerFunction handler_function(Handler handler);
 
 }  // namespace mivvo

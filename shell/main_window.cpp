@@ -169,7 +169,6 @@ void MainWindow::build(const WindowDefinition& definition, ClientConnection* inj
 
 void MainWindow::bind(const WindowDefinition& definition) {
     for (const Binding& binding : definition.bindings) {
-        if (!handler_function(binding.handler)) continue;
         const Handler handler = binding.handler;
         switch (binding.event) {
         case Event::activated:
@@ -188,7 +187,7 @@ void MainWindow::bind(const WindowDefinition& definition) {
     const QList<QAction*> actions = tray_menu_->actions();
     for (qsizetype i = 0; i < actions.size() && i < qsizetype(definition.tray_menu.size()); ++i) {
         const std::optional<Handler> handler = definition.tray_menu[std::size_t(i)].handler;
-        if (!handler || !handler_function(*handler)) continue;
+        if (!handler) continue;
         QObject::connect(actions[i], &QAction::triggered, window_.get(), [this, h = *handler] { run(h); });
     }
 }
@@ -198,7 +197,6 @@ void MainWindow::bind_control(const ControlDefinition& control) {
     if (!object) return;  // a connection handed in from outside: its events are the caller's
     QObject* context = window_.get();
     for (const Binding& binding : control.bindings) {
-        if (!handler_function(binding.handler)) continue;
         const Handler h = binding.handler;
         auto plain = [this, h] { run(h); };
         switch (binding.event) {
@@ -248,7 +246,7 @@ void MainWindow::load_window() {
 }
 
 void MainWindow::run(Handler handler, const EventArguments& arguments) {
-    if (HandlerFunction function = handler_function(handler)) function(*this, arguments);
+    handler_function(handler)(*this, arguments);
 }
 
 QObject* MainWindow::find_control(std::string_view name) const {

@@ -1,5 +1,6 @@
 #include "shell/toolkit/input_events.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace mivvo {
@@ -25,11 +26,20 @@ int virtual_key_code(int qt_key) {
 KeyDownWatcher::KeyDownWatcher(QWidget& watched) : QObject(&watched) { watched.installEventFilter(this); }
 
 bool KeyDownWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        emit key_down(virtual_key_code(key->key()), shift_state(key->modifiers()));
-    }
-    return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress || passing_on_) return QObject::eventFilter(watched, event);
+    // A disabled control takes no key presses, even one sent straight to it.
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    emit key_down(virtual_key_code(key->key()), shift_state(key->modifiers()));
+    if (!(key->modifiers() & Qt::AltModifier) || key->text().isEmpty()) return false;
+    QKeyEvent without_text(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                           key->nativeVirtualKey(), key->nativeModifiers(), QString(), key->isAutoRepeat(),
+                           key->count());
+    passing_on_ = true;
+    QCoreApplication::sendEvent(watched, &without_text);
+    passing_on_ = false;
+    event->setAccepted(without_text.isAccepted());
+    return true;
 }
 
 void capture_mouse(QWidget& widget) { widget.grabMouse(); }

@@ -14,7 +14,10 @@ int shift_state(Qt::KeyboardModifiers modifiers);
 int virtual_key_code(int qt_key);
 
 // Reports every key press on a widget as (virtual-key code, shift state),
-// also with Alt held, and lets the key reach the widget as before.
+// also with Alt held, and then lets the key reach the widget. A key pressed
+// with Alt reaches it without its character: Alt chords are commands and
+// never type, so Alt+S does not leave an "s" behind. A disabled widget
+// reports nothing.
 class KeyDownWatcher final : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool passing_on_ = false;
 };
 
 // While captured, every mouse move and click goes to the widget, also from

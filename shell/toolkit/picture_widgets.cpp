@@ -5,6 +5,9 @@
 namespace mivvo {
 
 PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {
+    // Captions can carry what a server sent; they show as the text they are,
+    // never as markup that could load pictures or change the label.
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Keep the text off the picture's rounded edge.
     setIndent(8);

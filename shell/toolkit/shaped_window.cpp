@@ -44,7 +44,10 @@ void ShapedWindow::set_icon(const QByteArray& file_bytes) {
 }
 
 bool ShapedWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) emit activated();
+    // Shrunk to nothing, the window is off the screen and cannot become the
+    // active one: an activation that still arrives was asked for before it
+    // shrank (a click on it, say) and must not bring it back.
+    if (event->type() == QEvent::WindowActivate && !testAttribute(Qt::WA_OutsideWSRange)) emit activated();
     return QWidget::event(event);
 }
 

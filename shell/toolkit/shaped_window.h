@@ -35,7 +35,7 @@ public:
     void set_icon(const QByteArray& file_bytes);
 
 signals:
-    // The window became the active one.
+    // The window became the active one; never while it is shrunk to 0 x 0.
     void activated();
     // The window was closed (by the window system, say); hiding is no close.
     void closed();

@@ -1,10 +1,8 @@
 #include "shell/toolkit/tcp_client.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QTcpSocket>
 #include <condition_variable>
 #include <memory>
@@ -30,17 +28,9 @@ std::vector<QHostAddress> resolve(const std::string& host, const QDeadlineTimer&
     };
     auto lookup = std::make_shared<Lookup>();
     std::thread([lookup, host] {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        std::vector<QHostAddress> addresses;
-        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0) {
-            for (const addrinfo* a = found; a != nullptr; a = a->ai_next) addresses.emplace_back(a->ai_addr);
-            freeaddrinfo(found);
-        }
+        const QList<QHostAddress> found = QHostInfo::fromName(QString::fromStdString(host)).addresses();
         const std::lock_guard lock(lookup->mutex);
-        lookup->addresses = std::move(addresses);
+        lookup->addresses.assign(found.begin(), found.end());
         lookup->done = true;
         lookup->finished.notify_all();
     }).detach();

@@ -33,6 +33,19 @@ TEST_F(WindowChatViewTest, LabelsShowAndGiveBackTheTextsUnchanged) {
     EXPECT_EQ(control<PictureLabel>(n::count_label).text(), QStringLiteral("在线人数：7"));
 }
 
+TEST_F(WindowChatViewTest, LabelsShowMarkupAsPlainText) {
+    // The count comes verbatim from the server.
+    const std::string count = gbk("在线人数：") + "<img src=img/1.gif><b>5</b>";
+    view().set_online_count_text(count);
+    view().set_status_text(count);
+    for (const auto name : {n::count_label, n::status_label}) {
+        const auto& label = control<PictureLabel>(name);
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        EXPECT_EQ(label.text(), QStringLiteral("在线人数：<img src=img/1.gif><b>5</b>"));
+    }
+    EXPECT_EQ(view().online_count_text(), count);
+}
+
 TEST_F(WindowChatViewTest, OnlineCountReadsTheDesignCaptionBeforeAnyWrite) {
     EXPECT_EQ(view().online_count_text(), gbk("在线人数：0"));
 }

@@ -20,30 +20,15 @@ namespace {
 
 namespace n = design_name;
 
-// Records which of the watched widgets changed its enabled state, in order.
-class EnabledChanges final : public QObject {
-public:
-    explicit EnabledChanges(std::initializer_list<QWidget*> widgets) {
-        for (QWidget* w : widgets) w->installEventFilter(this);
-    }
-    QStringList names;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange) names << watched->objectName();
-        return false;
-    }
-};
-
 class StartupTest : public WindowFixture {};
 
 TEST_F(StartupTest, DisablesTheSendButtonThenTheInputBox) {
     window_ = std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
     auto& button = control<ImageButton>(n::send_button);
     auto& input = control<QPlainTextEdit>(n::input_box);
-    EnabledChanges changes{&button, &input};
+    EventLog changes({{QEvent::EnabledChange, "enabled"}}, {&button, &input});
     window().load_window();
-    EXPECT_EQ(changes.names, QStringList({"发送按钮", "聊天内容"}));
+    EXPECT_EQ(changes.entries, QStringList({"enabled 发送按钮", "enabled 聊天内容"}));
     EXPECT_FALSE(button.isEnabled());
     EXPECT_FALSE(input.isEnabled());
 }

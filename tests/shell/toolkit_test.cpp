@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,31 @@ TEST(ShapedWindow, UnreadablePictureLeavesTheOutlineWhole) {
     }
 }
 
+// A window shrunk to nothing is off the screen; an activation that arrives
+// then was asked for before and is not reported.
+TEST(ShapedWindow, ReportsActivationOnlyWhileItHasASize) {
+    ShapedWindow window;
+    window.resize(100, 100);
+    window.show();
+    QSignalSpy activated(&window, &ShapedWindow::activated);
+    struct Case {
+        const char* name;
+        QSize size;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"shown", {100, 100}, true}, {"no height", {100, 0}, false}, {"shrunk", {0, 0}, false}, {"back", {100, 100}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activated.clear();
+        window.resize(c.size);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        EXPECT_EQ(activated.size(), c.reported ? 1 : 0);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
 TEST(ImageButton, DrawsThePictureOfItsState) {
     QList<QPixmap> pictures;
     for (QColor c : {Qt::red, Qt::green, Qt::blue}) {
@@ -135,6 +161,22 @@ TEST(InputEvents, KeyDownCarriesTheKeyAndTheShiftState) {
         EXPECT_EQ(spy.last()[0].toInt(), c.code);
         EXPECT_EQ(spy.last()[1].toInt(), c.shift);
     }
+}
+
+TEST(InputEvents, AltChordsReachTheControlWithoutTyping) {
+    QPlainTextEdit edit;
+    KeyDownWatcher watcher(edit);
+    QSignalSpy spy(&watcher, &KeyDownWatcher::key_down);
+    QTest::keyClick(&edit, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&edit, Qt::Key_S, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(edit.toPlainText(), QString());
+    QTest::keyClick(&edit, Qt::Key_S);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("s"));
+
+    const auto reported = spy.size();
+    edit.setEnabled(false);
+    QTest::keyClick(&edit, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(spy.size(), reported) << "a disabled control takes no keys";
 }
 
 TEST(IconList, InsertsAtThePositionWithThePictureOfTheImageIndex) {

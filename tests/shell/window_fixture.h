@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QObject>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/gbk_codec.h"
 #include "shell/main_window.h"
 #include "tests/support/recording_client.h"
 #include "tests/support/temporary_folder.h"
@@ -23,6 +28,12 @@ protected:
         return *window_;
     }
     MainWindow& window() { return *window_; }
+    // As if the server had paired us with a stranger: the send controls
+    // are enabled and lines go out.
+    void pair() {
+        client_.pending_reply = gbk(">寻找： #$") + "7";
+        window_->run(Handler::handle_server_reply);
+    }
     template <class T>
     T& control(std::string_view name) {
         return window_->control<T>(name);
@@ -31,6 +42,28 @@ protected:
     TemporaryFolder folder_;
     RecordingClient client_;
     std::unique_ptr<MainWindow> window_;
+};
+
+// Records, in order, the events of the given types that the watched
+// objects receive, each as "label object-name".
+class EventLog final : public QObject {
+public:
+    EventLog(std::initializer_list<std::pair<QEvent::Type, const char*>> types,
+             std::initializer_list<QObject*> watched)
+        : types_(types) {
+        for (QObject* object : watched) object->installEventFilter(this);
+    }
+    QStringList entries;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        for (const auto& [type, label] : types_)
+            if (event->type() == type) entries << QString::fromUtf8(label) + u' ' + watched->objectName();
+        return false;
+    }
+
+private:
+    std::vector<std::pair<QEvent::Type, const char*>> types_;
 };
 
 // Collects the warnings Qt prints while it lives.

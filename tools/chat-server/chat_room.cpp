@@ -88,7 +88,7 @@ void ChatRoom::relay(const std::string& from, std::string_view to, std::string_v
     }
     std::string reply = private_message_prefix() + from;
     reply.append(field_separator()).append(line);
-    send(*partner, std::move(reply));
+    outbox_.push_back({*partner, std::move(reply), from});
 }
 
 void ChatRoom::end_pairing(const std::string& id) {

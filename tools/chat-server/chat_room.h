@@ -14,6 +14,8 @@ namespace mivvo {
 struct Delivery {
     std::string to;
     std::string reply;
+    // The client whose line this relays; empty for the room's own replies.
+    std::string from = {};
 };
 
 // Who is online, who waits for a partner and who talks to whom: the chat

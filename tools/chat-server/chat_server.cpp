@@ -1,6 +1,7 @@
 #include "tools/chat-server/chat_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <iostream>
 
 #include "core/request_cipher.h"
@@ -39,7 +40,10 @@ void ChatServer::accept_connections() {
         socket->setParent(this);
         // Each reply leaves at once in its own segment where the network allows.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connections_.emplace(id, Connection{socket, {}});
+        auto* pacer = new QTimer(socket);
+        pacer->setSingleShot(true);
+        connect(pacer, &QTimer::timeout, this, [this, id] { send_due(id); });
+        connections_.emplace(id, Connection{socket, pacer, {}, {}, 0, {}});
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] {
             remove(id, "closed by the client");
@@ -82,6 +86,7 @@ void ChatServer::remove(const std::string& id, const std::string& reason) {
     const auto found = connections_.find(id);
     if (found == connections_.end()) return;
     QTcpSocket* socket = found->second.socket;
+    found->second.pacer->stop();
     connections_.erase(found);
     socket->disconnect(this);
     socket->abort();
@@ -93,18 +98,47 @@ void ChatServer::remove(const std::string& id, const std::string& reason) {
 
 void ChatServer::deliver() {
     for (auto batch = room_.take_deliveries(); !batch.empty(); batch = room_.take_deliveries()) {
-        for (const Delivery& delivery : batch) {
+        for (Delivery& delivery : batch) {
             const auto found = connections_.find(delivery.to);
             if (found == connections_.end()) continue;
-            QTcpSocket* socket = found->second.socket;
-            socket->write(delivery.reply.data(), static_cast<qint64>(delivery.reply.size()));
-            // Hand it to the network now, so replies to one client do not
-            // pile up into one segment while the event loop is away.
-            socket->flush();
-            if (static_cast<std::size_t>(socket->bytesToWrite()) > k_max_unsent_bytes)
-                remove(delivery.to, "closed by the server: it stopped reading its replies");
+            Connection& connection = found->second;
+            const auto pending = connection.waiting_bytes +
+                                 static_cast<std::size_t>(connection.socket->bytesToWrite());
+            if (pending + delivery.reply.size() > k_max_pending_bytes) {
+                if (!delivery.from.empty())
+                    remove(delivery.from, "closed by the server: it sends faster than its partner reads");
+                else
+                    remove(delivery.to, "closed by the server: it stopped reading its replies");
+                continue;
+            }
+            connection.waiting_bytes += delivery.reply.size();
+            connection.waiting.push_back(std::move(delivery.reply));
+            send_due(delivery.to);
         }
     }
+}
+
+void ChatServer::send_due(const std::string& id) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    Connection& connection = found->second;
+    if (connection.waiting.empty() || connection.pacer->isActive()) return;
+    if (connection.since_last_reply.isValid()) {
+        const auto since = std::chrono::milliseconds(connection.since_last_reply.elapsed());
+        if (since < k_reply_gap) {
+            connection.pacer->start(k_reply_gap - since);
+            return;
+        }
+    }
+    const std::string reply = std::move(connection.waiting.front());
+    connection.waiting.pop_front();
+    connection.waiting_bytes -= reply.size();
+    connection.since_last_reply.start();
+    if (!connection.waiting.empty()) connection.pacer->start(k_reply_gap);
+    QTcpSocket* socket = connection.socket;
+    socket->write(reply.data(), static_cast<qint64>(reply.size()));
+    // Out now, in a segment of its own, rather than when the loop next runs.
+    socket->flush();
 }
 
 }  // namespace mivvo

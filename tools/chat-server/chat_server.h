@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <chrono>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -11,13 +14,20 @@
 #include "tools/chat-server/envelope_stream.h"
 
 class QTcpSocket;
+class QTimer;
 
 namespace mivvo {
 
-// Replies a client has not read yet, beyond which it is dropped: a client
-// that stops reading must not make the server hold its partner's messages
-// without end.
-inline constexpr std::size_t k_max_unsent_bytes = 1024 * 1024;
+// A client takes whatever one read brings as one reply: two replies that
+// reach it together read as one garbled reply (a partner leaving, then the
+// new count, would read as a new partner). So replies to one client leave at
+// least this far apart, which a client's read easily keeps up with.
+inline constexpr std::chrono::milliseconds k_reply_gap{100};
+
+// Replies one client has waiting or unsent, at most. A line that would pass
+// it closes its sender, which floods; any other reply closes the client,
+// which has stopped reading. Either way the server's memory stays bounded.
+inline constexpr std::size_t k_max_pending_bytes = 1024 * 1024;
 
 // The chat room on TCP: one connection per client, requests decrypted with
 // the shared password, each reply written in one piece. A connection whose
@@ -36,14 +46,19 @@ public:
 private:
     struct Connection {
         QTcpSocket* socket;
+        QTimer* pacer;  // runs while the next reply waits for its turn
         EnvelopeStream stream;
+        std::deque<std::string> waiting;
+        std::size_t waiting_bytes = 0;
+        QElapsedTimer since_last_reply;
     };
 
     void accept_connections();
     void read_requests(const std::string& id);
-    // Queues the room's replies to the remaining clients; deliver() writes them.
+    // Queues the room's replies to the remaining clients; deliver() sends them.
     void remove(const std::string& id, const std::string& reason);
     void deliver();
+    void send_due(const std::string& id);
 
     const std::string password_;
     QTcpServer listener_;

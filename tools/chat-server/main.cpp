@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <iostream>
 
+#include "core/request_cipher.h"
 #include "tools/chat-server/chat_server.h"
 
 namespace {
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
         return refuse("--port wants a number from 0 to 65535, not " + parser.value(port_option).toStdString());
     const std::string password = parser.value(password_option).toStdString();
     if (password.empty()) return refuse("--password must not be empty");
+
+    // Deriving the key takes a while; better now than while the first
+    // client waits, and a cipher library that cannot work stops us here.
+    if (mivvo::encrypt_data("", password, mivvo::k_request_algorithm).empty()) {
+        std::cerr << "mivvo-chat-server: the request cipher is not available" << std::endl;
+        return 1;
+    }
 
     mivvo::ChatServer server(password);
     if (!server.listen(address, static_cast<quint16>(port))) {

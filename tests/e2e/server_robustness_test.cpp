@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <random>
+#include <string>
+
+#include "core/chat_core.h"
+#include "core/gbk_codec.h"
+#include "core/request_cipher.h"
+#include "core/wire_protocol.h"
+#include "tests/e2e/chat_session.h"
+
+namespace mivvo {
+namespace {
+
+using namespace testing;
+
+// A client that speaks raw bytes, to send what no chat core would.
+class RawClient {
+public:
+    explicit RawClient(int port) {
+        QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_,
+                         [this] { received += socket_.readAll().toStdString(); });
+        QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { closed = true; });
+        socket_.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    }
+
+    void send(const std::string& bytes) { socket_.write(bytes.data(), static_cast<qint64>(bytes.size())); }
+    void leave() { socket_.disconnectFromHost(); }
+    quint16 local_port() const { return socket_.localPort(); }
+
+    std::string received;
+    bool closed = false;
+
+private:
+    QTcpSocket socket_;
+};
+
+std::string request_envelope(std::string_view request, std::string_view password = "QXT") {
+    return encrypt_data(request, password, k_request_algorithm);
+}
+
+// The identifier the server gave the connection from this local port.
+std::string id_in_log(const std::string& log, quint16 local_port) {
+    const std::string tail = " from 127.0.0.1 port " + std::to_string(local_port) + "\n";
+    const std::size_t end = log.find(tail);
+    if (end == std::string::npos) return "not in the log";
+    const std::size_t start = log.rfind("connection ", end) + std::string("connection ").size();
+    return log.substr(start, end - start);
+}
+
+std::string random_bytes(std::size_t n) {
+    std::mt19937 generator(20240611);
+    std::string bytes(n, '\0');
+    for (char& b : bytes) b = static_cast<char>(generator());
+    bytes[0] = 'X';  // never the envelope's first byte
+    return bytes;
+}
+
+// The identifier the latest search reply to a raw client named.
+std::string named_partner(const std::string& received) {
+    const std::size_t at = received.rfind(search_request());
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + search_request().size();
+    std::size_t end = start;
+    while (end < received.size() && received[end] >= '0' && received[end] <= '9') ++end;
+    return received.substr(start, end - start);
+}
+
+using ServerRobustness = ChatSession;
+
+TEST_F(ServerRobustness, BadBytesCloseOnlyTheirOwnConnection) {
+    const std::string good = request_envelope(search_request());
+    std::string forged = good;
+    forged[good.size() / 2] = static_cast<char>(forged[good.size() / 2] ^ 0x40);
+    const std::string four_megabytes = std::string("M1\x00\x40\x00\x00", 6) + std::string(1000, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool then_leaves;  // the server waits for the rest, so the client goes
+        std::string reason;
+    } cases[] = {
+        {"forged envelope", forged, false, "closed by the server: a request failed to decrypt"},
+        {"another password", request_envelope(search_request(), "ABC"), false,
+         "closed by the server: a request failed to decrypt"},
+        {"random bytes", random_bytes(4096), false, "closed by the server: its bytes are not a request envelope"},
+        {"four megabyte length claim", four_megabytes, false,
+         "closed by the server: it announced an envelope over 65536 bytes"},
+        {"request no client sends", request_envelope("hello"), false,
+         "closed by the server: a request it cannot parse"},
+        {"good request, then garbage", good + "garbage", false,
+         "closed by the server: its bytes are not a request envelope"},
+        {"truncated envelope", good.substr(0, good.size() / 2), true, "closed by the client"},
+    };
+
+    auto a = join(1);
+    auto b = join(2);
+    pair(*a, *b);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient intruder(server.port());
+        ASSERT_TRUE(wait_until([&] {
+            return a->view.online_count == count_label(3) && b->view.online_count == count_label(3);
+        }));
+        const std::string id = id_in_log(server.log(), intruder.local_port());
+
+        intruder.send(c.bytes);
+        if (c.then_leaves) intruder.leave();
+        ASSERT_TRUE(wait_until([&] { return intruder.closed; }));
+        EXPECT_TRUE(server.wait_for_log("departure " + id + ": " + c.reason + "\n"));
+        ASSERT_TRUE(wait_until([&] {
+            return a->view.online_count == count_label(2) && b->view.online_count == count_label(2);
+        }));
+
+        a->view.input = gbk("还在吗？") + c.name;
+        send_message(a->core);
+        EXPECT_TRUE(wait_until([&] { return b->transcript().find(c.name) != std::string::npos; }));
+        EXPECT_TRUE(a->paired() && b->paired());
+    }
+    EXPECT_TRUE(server.running());
+}
+
+TEST_F(ServerRobustness, AFloodingSenderIsClosedAndItsPartnerStays) {
+    RawClient flooder(server.port());
+    flooder.send(request_envelope(search_request()));
+    ASSERT_TRUE(wait_until([&] { return flooder.received.find(alone_marker()) != std::string::npos; }));
+    auto partner = join(2);
+    search_for_stranger(partner->core);
+    ASSERT_TRUE(wait_until([&] { return partner->paired() && !named_partner(flooder.received).empty(); }));
+    const std::string flooder_id = partner->core.link.stranger_id;
+
+    // Far more, in one go, than the server keeps waiting for one client.
+    const std::string line(60 * 1024, 'x');
+    std::string flood;
+    for (int i = 0; i < 40; ++i)
+        flood += request_envelope(private_message_request(named_partner(flooder.received), line));
+    flooder.send(flood);
+
+    ASSERT_TRUE(wait_until([&] { return flooder.closed; }));
+    EXPECT_TRUE(server.wait_for_log("departure " + flooder_id +
+                                    ": closed by the server: it sends faster than its partner reads\n"));
+    EXPECT_TRUE(wait_until([&] { return partner->heard(k_stranger_left); }));
+    EXPECT_EQ(partner->closed_events, 0);
+}
+
+}  // namespace
+}  // namespace mivvo
