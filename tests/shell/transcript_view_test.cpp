@@ -206,6 +206,8 @@ TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
         {"a received line in front", in_front(received_line("你好 <img src=img/12.gif />")), true, transcript},
         {"two lines at once", in_front(own_line("a") + received_line("b")), true, transcript},
         {"a picture that is missing", in_front(own_line("<img src=img/99.gif />")), true, transcript},
+        {"a picture floating at the side", in_front("<p><img src=img/3.gif style=float:right />x</p>"), true,
+         transcript},
         {"quoted attributes, a margin, a colour",
          in_front("<p style=\"margin-top:30px\" align=center><font color='rgb(0,128,0)'>q</font></p>"), true,
          transcript},
