@@ -46,8 +46,9 @@ struct ClientRun {
     ClientRun(const ClientRun&) = delete;
     ClientRun& operator=(const ClientRun&) = delete;
 
-    // What start-up asks of the core: send controls off, connect, reset the
-    // transcript.
+    // What start-up asks of the core before its last step: formatting
+    // defaults, send controls off, connect. The transcript reset that ends
+    // start-up is left to the caller.
     void start_up();
 
     TcpClient tcp;
