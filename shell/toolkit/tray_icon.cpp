@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "shell/toolkit/picture_reader.h"
+
 namespace mivvo {
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
@@ -11,9 +13,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
 }
 
 void TrayIcon::add_tray_icon(const QByteArray& icon_file_bytes, const QString& tip) {
-    QPixmap picture;
-    picture.loadFromData(icon_file_bytes);
-    icon_.setIcon(QIcon(picture));
+    icon_.setIcon(QIcon(QPixmap::fromImage(read_picture(icon_file_bytes))));
     icon_.setToolTip(tip);
     // Hidden first, so a tray host that lost the icon gets it again.
     icon_.hide();

@@ -37,7 +37,6 @@ TEST(PictureReader, ReadsEachFormatAsQtDoes) {
         {"BMP", encoded("BMP")},
         {"PNG", encoded("PNG")},
         {"GIF, one of the program's own", resource(":/art/idle_1.gif")},
-        {"ICO, the program's icon", resource(":/art/mivvo.ico")},
         {"a format told by no first bytes (JPEG)", encoded("JPG")},
     };
     for (const Case& c : cases) {
@@ -45,6 +44,25 @@ TEST(PictureReader, ReadsEachFormatAsQtDoes) {
         const QImage expected = QImage::fromData(c.bytes);
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(read_picture(c.bytes), expected);
+    }
+}
+
+// The icon's rounded corners are transparent in its mask; Qt alone paints
+// them opaque black.
+TEST(PictureReader, AnIconKeepsItsTransparentCorners) {
+    const QByteArray bytes = resource(":/art/mivvo.ico");
+    const QImage picture = read_picture(bytes);
+    ASSERT_EQ(picture.size(), QSize(64, 64));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63)})
+        EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    const QImage guessed = QImage::fromData(bytes);
+    EXPECT_EQ(qAlpha(picture.pixel(32, 32)), 255);
+    EXPECT_EQ(picture.pixel(32, 32), guessed.pixel(32, 32));
+    // A cut file reads no further than its end (the sanitizer build checks)
+    // and gives nothing or the picture at its size.
+    for (qsizetype length = 0; length < bytes.size(); length += 37) {
+        const QImage cut = read_picture(bytes.left(length));
+        EXPECT_TRUE(cut.isNull() || cut.size() == QSize(64, 64)) << length;
     }
 }
 
