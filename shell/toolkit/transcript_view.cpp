@@ -10,6 +10,7 @@
 
 #include "core/gbk_codec.h"
 #include "shell/toolkit/html_colour_attributes.h"
+#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/transcript_prepend.h"
 
 namespace mivvo {
@@ -61,7 +62,7 @@ QVariant TranscriptView::loadResource(int type, const QUrl& name) {
     QFile file(document()->baseUrl().resolved(name).toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) return refused(type);
     const QByteArray bytes = file.readAll();
-    if (type == QTextDocument::ImageResource) return QImage::fromData(bytes);
+    if (type == QTextDocument::ImageResource) return read_picture(bytes);
     return bytes;
 }
 
