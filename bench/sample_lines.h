@@ -22,15 +22,11 @@ struct QuietView final : ChatView {
     void show_transcript(const std::filesystem::path&) override {}
     int emoticon_count() override { return 28; }
     std::string emoticon_caption(int index) override { return std::to_string(index); }
-    int show_message_box(const std::string&, int, const std::optional<std::string>&) override {
-        return 1;
-    }
+    int show_message_box(const std::string&, int, const std::optional<std::string>&) override { return 1; }
 };
 
 // What a user types in practice: Chinese with some ASCII, two emoticons.
-inline std::string typical_message() {
-    return gbk("今天下雨了，你那边天气怎么样？[/3] 我刚下班 ok [/12]");
-}
+inline std::string typical_message() { return gbk("今天下雨了，你那边天气怎么样？[/3] 我刚下班 ok [/12]"); }
 
 // The longest text the input box lets through: 255 bytes, with codes.
 inline std::string longest_message() {

@@ -58,8 +58,8 @@ std::string convert_emoticon_codes(std::string_view text, ChatView& view) {
     std::string result(text);
     for (int i = 0; i < count; ++i) {
         const std::string caption = view.emoticon_caption(i);
-        result = replace_text(result, emoticon_code(caption), emoticon_image_tag(caption),
-                              Occurrences::every);
+        result =
+            replace_text(result, emoticon_code(caption), emoticon_image_tag(caption), Occurrences::every);
     }
     return result;
 }
@@ -68,6 +68,8 @@ std::string build_chat_line(const FormatState& f, std::string_view text) {
     const TemplatePieces& p = pieces();
     std::string line;
     line.reserve(420 + text.size() + 5 * (f.size_text.size() + f.face_text.size()));
+    // Each template piece beside the field that follows it.
+    // clang-format off
     line.append(p.open).append(f.size_text)
         .append(p.before_sender_face).append(f.face_text)
         .append(p.sender).append(f.face_text)
@@ -84,6 +86,7 @@ std::string build_chat_line(const FormatState& f, std::string_view text) {
         .append(text)
         .append(f.underline_close).append(f.italic_close).append(f.bold_close)
         .append(p.close);
+    // clang-format on
     return line;
 }
 

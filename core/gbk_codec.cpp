@@ -3,8 +3,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace mivvo {
@@ -21,9 +21,8 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 // ICU's default substitute depends on the converter's table (some tables give
 // U+001A for a bad single byte); the program promises U+FFFD for every bad
 // byte whatever the ICU build, so it says so itself.
-void substitute_replacement_character(const void*, UConverterToUnicodeArgs* args, const char*,
-                                      int32_t length, UConverterCallbackReason reason,
-                                      UErrorCode* error) {
+void substitute_replacement_character(const void*, UConverterToUnicodeArgs* args, const char*, int32_t length,
+                                      UConverterCallbackReason reason, UErrorCode* error) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
     *error = U_ZERO_ERROR;
     static const UChar replacement = 0xFFFD;
@@ -81,8 +80,7 @@ std::string convert(UConverter* to, UConverter* from, std::string_view in) {
         UErrorCode error = U_ZERO_ERROR;
         ucnv_convertEx(to, from, &target, out.data() + out.size(), &source, source_limit, pivot,
                        &pivot_source, &pivot_target, pivot + std::size(pivot),
-                       /*reset=*/first_call, /*flush=*/true,
-                       &error);
+                       /*reset=*/first_call, /*flush=*/true, &error);
         first_call = false;
         if (error != U_BUFFER_OVERFLOW_ERROR) break;
         const auto written = target - out.data();

@@ -61,7 +61,8 @@ public:
             const auto c = static_cast<unsigned char>(*at_);
             if (is_ascii_face_char(c)) {
                 ++at_;
-            } else if (is_gbk_lead(c) && end_ - at_ >= 2 && is_gbk_trail(static_cast<unsigned char>(at_[1]))) {
+            } else if (is_gbk_lead(c) && end_ - at_ >= 2 &&
+                       is_gbk_trail(static_cast<unsigned char>(at_[1]))) {
                 at_ += 2;
             } else {
                 return;
@@ -96,35 +97,30 @@ std::size_t allowed_tag_length(std::string_view text) {
     const char* start = text.data();
     const auto taken = [&](bool ok) { return ok ? r.read_so_far(start) : std::size_t{0}; };
     switch (text[1]) {
-        case 'p':
-            return taken(r.literal("<p>"));
-        case 'b':
-            return taken(r.literal("<b>"));
-        case 'u':
-            return taken(r.literal("<u>"));
-        case 'i':
-            if (r.literal("<i>")) return r.read_so_far(start);
-            return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"));
-        case 's':
-            return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"));
-        case 'f':
-            if (!r.literal("<font face=")) return 0;
-            r.face_name();
-            if (r.literal(">")) return r.read_so_far(start);
-            return taken(r.literal(" color=rgb(") && r.digits() && r.literal(",") && r.digits() &&
-                         r.literal(",") && r.digits() && r.literal(")>"));
-        case '/':
-            switch (text[2]) {
-                case 'p': return taken(r.literal("</p>"));
-                case 'b': return taken(r.literal("</b>"));
-                case 'i': return taken(r.literal("</i>"));
-                case 'u': return taken(r.literal("</u>"));
-                case 's': return taken(r.literal("</span>"));
-                case 'f': return taken(r.literal("</font>"));
-                default: return 0;
-            }
-        default:
-            return 0;
+    case 'p': return taken(r.literal("<p>"));
+    case 'b': return taken(r.literal("<b>"));
+    case 'u': return taken(r.literal("<u>"));
+    case 'i':
+        if (r.literal("<i>")) return r.read_so_far(start);
+        return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"));
+    case 's': return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"));
+    case 'f':
+        if (!r.literal("<font face=")) return 0;
+        r.face_name();
+        if (r.literal(">")) return r.read_so_far(start);
+        return taken(r.literal(" color=rgb(") && r.digits() && r.literal(",") && r.digits() &&
+                     r.literal(",") && r.digits() && r.literal(")>"));
+    case '/':
+        switch (text[2]) {
+        case 'p': return taken(r.literal("</p>"));
+        case 'b': return taken(r.literal("</b>"));
+        case 'i': return taken(r.literal("</i>"));
+        case 'u': return taken(r.literal("</u>"));
+        case 's': return taken(r.literal("</span>"));
+        case 'f': return taken(r.literal("</font>"));
+        default: return 0;
+        }
+    default: return 0;
     }
 }
 
@@ -151,8 +147,8 @@ const char* find_special(const char* begin, const char* p, const char* end) {
         // Four blocks per test while the text runs long; the block that hit
         // is found afterwards.
         while (end - p >= 64) {
-            const __m128i any = _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)),
-                                             _mm_or_si128(hits(p + 32), hits(p + 48)));
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)), _mm_or_si128(hits(p + 32), hits(p + 48)));
             if (_mm_movemask_epi8(any) != 0) break;
             p += 64;
         }
@@ -217,18 +213,14 @@ std::string restrict_line_markup(std::string_view line) {
         p = find_special(line.data(), p, end);
         if (p == end) break;
         switch (*p) {
-            case '<':
-                if (const std::size_t n = allowed_tag_length({p, static_cast<std::size_t>(end - p)}))
-                    p += n;
-                else
-                    escape(k_lt);
-                break;
-            case '>':
-                escape(k_gt);
-                break;
-            default:
-                escape(k_amp);
-                break;
+        case '<':
+            if (const std::size_t n = allowed_tag_length({p, static_cast<std::size_t>(end - p)}))
+                p += n;
+            else
+                escape(k_lt);
+            break;
+        case '>': escape(k_gt); break;
+        default: escape(k_amp); break;
         }
     }
     if (kept == line.data()) return std::string(line);

@@ -55,10 +55,10 @@ void handle_server_reply(ChatCore& core) {
     core.link.last_reply_text = text_from_bytes(bytes);
     const auto fields = split_text(core.link.last_reply_text, field_separator());
     switch (reply_kind(fields)) {
-        case ReplyKind::search: handle_search_reply(core, fields); break;
-        case ReplyKind::private_message: handle_private_message_reply(core, fields); break;
-        case ReplyKind::online_count: handle_online_count_reply(core, fields); break;
-        case ReplyKind::none: break;
+    case ReplyKind::search: handle_search_reply(core, fields); break;
+    case ReplyKind::private_message: handle_private_message_reply(core, fields); break;
+    case ReplyKind::online_count: handle_online_count_reply(core, fields); break;
+    case ReplyKind::none: break;
     }
 }
 

@@ -18,9 +18,7 @@ static_assert(k_envelope_overhead == k_envelope_header_size + k_nonce_size + k_t
 
 using Key = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
 
-const unsigned char* bytes(std::string_view s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
+const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 // Argon2id is deliberately slow (tens of milliseconds), so each password's
 // key is derived once and kept for the rest of the run.
@@ -65,9 +63,8 @@ std::string encrypt_data(std::string_view data, std::string_view password, int a
     unsigned char* nonce = out + k_envelope_header_size;
     randombytes_buf(nonce, k_nonce_size);
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + k_nonce_size, &written, bytes(data),
-                                               data.size(), out, k_envelope_header_size, nullptr,
-                                               nonce, key->data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + k_nonce_size, &written, bytes(data), data.size(), out,
+                                               k_envelope_header_size, nullptr, nonce, key->data());
     return wire;
 }
 
@@ -79,8 +76,7 @@ std::optional<std::size_t> envelope_size(std::string_view buffered) {
     return k_envelope_header_size + std::size_t{rest};
 }
 
-std::optional<std::string> decrypt_data(std::string_view envelope, std::string_view password,
-                                        int algorithm) {
+std::optional<std::string> decrypt_data(std::string_view envelope, std::string_view password, int algorithm) {
     if (algorithm != k_request_algorithm) return std::nullopt;
     const auto size = envelope_size(envelope);
     if (!size || *size == 0 || *size != envelope.size()) return std::nullopt;
@@ -92,9 +88,9 @@ std::optional<std::string> decrypt_data(std::string_view envelope, std::string_v
     const std::string_view sealed = envelope.substr(k_envelope_header_size + k_nonce_size);
     std::string plain(sealed.size() - k_tag_size, '\0');
     unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plain.data()), &written, nullptr, bytes(sealed),
-            sealed.size(), bytes(header), header.size(), bytes(nonce), key->data()) != 0)
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &written,
+                                                   nullptr, bytes(sealed), sealed.size(), bytes(header),
+                                                   header.size(), bytes(nonce), key->data()) != 0)
         return std::nullopt;
     plain.resize(static_cast<std::size_t>(written));
     return plain;

@@ -30,8 +30,7 @@ std::string encrypt_data(std::string_view data, std::string_view password, int a
 
 // The request bytes of one whole envelope, or nothing when it is malformed,
 // truncated, over-long, forged, or made with another password or algorithm.
-std::optional<std::string> decrypt_data(std::string_view envelope, std::string_view password,
-                                        int algorithm);
+std::optional<std::string> decrypt_data(std::string_view envelope, std::string_view password, int algorithm);
 
 // For a stream of envelopes: the length of the envelope that starts the
 // buffer, once its header is there. Gives nothing while fewer than 6 bytes

@@ -58,8 +58,6 @@ std::int64_t text_to_integer(std::string_view text) {
     return value == lowest ? std::numeric_limits<std::int64_t>::max() : -value;
 }
 
-std::string_view text_from_bytes(std::string_view bytes) {
-    return bytes.substr(0, bytes.find('\0'));
-}
+std::string_view text_from_bytes(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
 }  // namespace mivvo

@@ -10,10 +10,10 @@ namespace mivvo {
 std::filesystem::path transcript_path(const ChatCore& core) { return core.program_folder / "message.htm"; }
 
 const std::string& welcome_block() {
-    static const std::string text = gbk(
-        "<div  style='word-break:break-all;width:610px;color:rgb(128,0,128);font-size:12pt;"
-        "font-family:黑体;'>Mivvo：有时我们会伤心或者郁闷，身边又没有朋友可以倾诉，"
-        "或者不方便跟他/她讲，这时候不妨找个陌生人Mivvo聊心事！</div>");
+    static const std::string text =
+        gbk("<div  style='word-break:break-all;width:610px;color:rgb(128,0,128);font-size:12pt;"
+            "font-family:黑体;'>Mivvo：有时我们会伤心或者郁闷，身边又没有朋友可以倾诉，"
+            "或者不方便跟他/她讲，这时候不妨找个陌生人Mivvo聊心事！</div>");
     return text;
 }
 

@@ -30,8 +30,7 @@ Key derive_key() {
     const bool ok = sodium_init() >= 0 &&
                     crypto_pwhash(key.data(), key.size(), k_password.data(), k_password.size(),
                                   reinterpret_cast<const unsigned char*>(k_salt.data()),
-                                  crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                  crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                  crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                                   crypto_pwhash_ALG_ARGON2ID13) == 0;
     MIVVO_FUZZ_CHECK(ok, "the key can be derived");
     return key;
@@ -41,16 +40,14 @@ Key derive_key() {
 std::string seal_like(std::string_view given, const std::string& plain) {
     static const Key key = derive_key();
     const auto* header = reinterpret_cast<const unsigned char*>(given.data());
-    std::string sealed(k_header_size + k_nonce_size + plain.size() +
-                           crypto_aead_xchacha20poly1305_ietf_ABYTES,
-                       '\0');
+    std::string sealed(
+        k_header_size + k_nonce_size + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     std::copy(header, header + k_header_size + k_nonce_size, out);
     unsigned long long written = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        out + k_header_size + k_nonce_size, &written,
-        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), header, k_header_size,
-        nullptr, header + k_header_size, key.data());
+        out + k_header_size + k_nonce_size, &written, reinterpret_cast<const unsigned char*>(plain.data()),
+        plain.size(), header, k_header_size, nullptr, header + k_header_size, key.data());
     return sealed;
 }
 

@@ -36,8 +36,7 @@ struct Harness {
 
     // Every input starts from the same state, so a finding reproduces alone.
     void start_afresh() {
-        if (!view.shown_transcripts.empty())
-            mivvo::write_whole_file(mivvo::transcript_path(core), "");
+        if (!view.shown_transcripts.empty()) mivvo::write_whole_file(mivvo::transcript_path(core), "");
         view = RecordingView{};
         client = RecordingClient{};
         core.link = mivvo::LinkState{};

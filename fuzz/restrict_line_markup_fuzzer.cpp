@@ -32,7 +32,7 @@ void check_any_bytes(std::string_view line) {
 
 const std::array<std::string, 7>& offered_faces() {
     static const std::array<std::string, 7> faces{
-        mivvo::gbk("新宋体"), mivvo::gbk("宋体－PUA"), mivvo::gbk("宋体"), mivvo::gbk("楷体_GB2312"),
+        mivvo::gbk("新宋体"), mivvo::gbk("宋体－PUA"),   mivvo::gbk("宋体"), mivvo::gbk("楷体_GB2312"),
         mivvo::gbk("黑体"),   mivvo::gbk("仿宋_GB2312"), std::string()};
     return faces;
 }

@@ -48,7 +48,8 @@ void toggle_formatting_toolbar(MainWindow& window, const EventArguments&) {
     toolbar.setVisible(show);
     toggle.set_tag(show ? k_on : k_off);
     const double height = view.height();
-    view.resize(view.width(), truncate_to_integer(show ? height - k_toolbar_height : height + k_toolbar_height));
+    view.resize(view.width(),
+                truncate_to_integer(show ? height - k_toolbar_height : height + k_toolbar_height));
 }
 
 void toggle_bold(MainWindow& window, const EventArguments&) {

@@ -44,14 +44,16 @@ QWidget* create_widget(const ControlDefinition& control) {
     case ControlKind::picture_box: {
         auto* box = new PictureBox;
         box->set_picture(first_picture(control));
-        if (control.background_colour) box->set_background_colour(colour_from_windows(*control.background_colour));
+        if (control.background_colour)
+            box->set_background_colour(colour_from_windows(*control.background_colour));
         box->set_border(control.border);
         return box;
     }
     case ControlKind::two_state_button:
     case ControlKind::image_button: {
-        auto* button = new ImageButton(control.kind == ControlKind::two_state_button ? ImageButton::Kind::two_state
-                                                                                     : ImageButton::Kind::plain);
+        auto* button =
+            new ImageButton(control.kind == ControlKind::two_state_button ? ImageButton::Kind::two_state
+                                                                          : ImageButton::Kind::plain);
         button->set_pictures(pictures(control));
         button->set_tag(from_utf8(control.tag));
         return button;
@@ -77,8 +79,7 @@ QWidget* create_widget(const ControlDefinition& control) {
         label->setPalette(palette);
         return label;
     }
-    case ControlKind::colour_picker:
-        return new ColourPicker;
+    case ControlKind::colour_picker: return new ColourPicker;
     case ControlKind::edit_box: {
         auto* edit = new QPlainTextEdit;
         edit->setFrameShape(QFrame::NoFrame);
@@ -95,10 +96,8 @@ QWidget* create_widget(const ControlDefinition& control) {
         }
         return edit;
     }
-    case ControlKind::html_view:
-        return new TranscriptView;
-    case ControlKind::tcp_client:
-        break;
+    case ControlKind::html_view: return new TranscriptView;
+    case ControlKind::tcp_client: break;
     }
     return nullptr;
 }
@@ -172,12 +171,12 @@ void MainWindow::bind(const WindowDefinition& definition) {
         const Handler handler = binding.handler;
         switch (binding.event) {
         case Event::activated:
-            QObject::connect(window_.get(), &ShapedWindow::activated, window_.get(), [this, handler] { run(handler); });
+            QObject::connect(window_.get(), &ShapedWindow::activated, window_.get(),
+                             [this, handler] { run(handler); });
             break;
         case Event::tray_icon_event:
-            QObject::connect(tray_, &TrayIcon::tray_icon_event, window_.get(), [this, handler](int action) {
-                run(handler, {.tray_action = action});
-            });
+            QObject::connect(tray_, &TrayIcon::tray_icon_event, window_.get(),
+                             [this, handler](int action) { run(handler, {.tray_action = action}); });
             break;
         default:  // created is raised by load_window itself
             break;
@@ -207,16 +206,16 @@ void MainWindow::bind_control(const ControlDefinition& control) {
             QObject::connect(qobject_cast<QComboBox*>(object), &QComboBox::activated, context, plain);
             break;
         case Event::colour_chosen:
-            QObject::connect(qobject_cast<ColourPicker*>(object), &ColourPicker::colour_chosen, context, plain);
+            QObject::connect(qobject_cast<ColourPicker*>(object), &ColourPicker::colour_chosen, context,
+                             plain);
             break;
         case Event::item_chosen:
             QObject::connect(qobject_cast<IconList*>(object), &IconList::item_chosen, context, plain);
             break;
         case Event::mouse_moved:
-            QObject::connect(qobject_cast<IconList*>(object), &IconList::mouse_moved, context,
-                             [this, h](int x, int y, int key_state) {
-                                 run(h, {.x = x, .y = y, .key_state = key_state});
-                             });
+            QObject::connect(
+                qobject_cast<IconList*>(object), &IconList::mouse_moved, context,
+                [this, h](int x, int y, int key_state) { run(h, {.x = x, .y = y, .key_state = key_state}); });
             break;
         case Event::key_down: {
             auto* watcher = new KeyDownWatcher(*qobject_cast<QWidget*>(object));

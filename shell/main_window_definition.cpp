@@ -12,6 +12,8 @@ using E = Event;
 using H = Handler;
 
 WindowDefinition make_definition() {
+    // The table is laid out by hand, one control to a few lines.
+    // clang-format off
     return {
         .name = n::main_window,
         .title = "Mivvo",
@@ -95,6 +97,7 @@ WindowDefinition make_definition() {
                       {"-", std::nullopt},
                       {"退出Mivvo", H::quit_application}},
     };
+    // clang-format on
 }
 
 }  // namespace
@@ -117,14 +120,12 @@ bool takes_focus(ControlKind kind) {
     case K::drop_down_edit:
     case K::colour_picker:
     case K::edit_box:
-    case K::html_view:
-        return true;
+    case K::html_view: return true;
     case K::picture_box:
     case K::two_state_button:
     case K::image_button:
     case K::label:
-    case K::tcp_client:
-        return false;
+    case K::tcp_client: return false;
     }
     return false;
 }

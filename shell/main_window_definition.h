@@ -37,34 +37,59 @@ inline constexpr std::string_view tray_menu = "tray_menu";
 }  // namespace design_name
 
 enum class ControlKind {
-    icon_list,         // list view with an image list
+    icon_list,  // list view with an image list
     picture_box,
     two_state_button,  // image button that keeps a pressed state
     image_button,
-    drop_down_list,    // combo box whose text cannot be typed
-    drop_down_edit,    // combo box with an edit field
-    label,             // text over a background picture
+    drop_down_list,  // combo box whose text cannot be typed
+    drop_down_edit,  // combo box with an edit field
+    label,           // text over a background picture
     colour_picker,
-    tcp_client,        // a connection, no window of its own
-    edit_box,          // multi-line
+    tcp_client,  // a connection, no window of its own
+    edit_box,    // multi-line
     html_view,
 };
 
 enum class Event {
-    created, activated, tray_icon_event,  // of the window
-    clicked, selection_changed, colour_chosen, item_chosen, mouse_moved, key_down,
-    data_arrived, connection_closed,      // of the TCP client
+    created,
+    activated,
+    tray_icon_event,  // of the window
+    clicked,
+    selection_changed,
+    colour_chosen,
+    item_chosen,
+    mouse_moved,
+    key_down,
+    data_arrived,
+    connection_closed,  // of the TCP client
 };
 
 enum class Handler {
-    initialise_main_window, restore_window_size, show_tray_menu,
-    append_emoticon_code, track_emoticon_hover, toggle_emoticon_panel,
-    toggle_bold, toggle_italic, toggle_underline, toggle_formatting_toolbar,
-    choose_font_size, choose_font_face, choose_text_colour,
-    minimise_to_tray, quit_application, show_main_window, hide_main_window,
-    show_homepage_box, show_help_box,
-    search_for_stranger, send_message, handle_server_reply, handle_connection_closed,
-    handle_input_key, handle_transcript_key,
+    initialise_main_window,
+    restore_window_size,
+    show_tray_menu,
+    append_emoticon_code,
+    track_emoticon_hover,
+    toggle_emoticon_panel,
+    toggle_bold,
+    toggle_italic,
+    toggle_underline,
+    toggle_formatting_toolbar,
+    choose_font_size,
+    choose_font_face,
+    choose_text_colour,
+    minimise_to_tray,
+    quit_application,
+    show_main_window,
+    hide_main_window,
+    show_homepage_box,
+    show_help_box,
+    search_for_stranger,
+    send_message,
+    handle_server_reply,
+    handle_connection_closed,
+    handle_input_key,
+    handle_transcript_key,
 };
 
 struct Binding {
@@ -80,19 +105,19 @@ struct FontDefinition {
 struct ControlDefinition {
     std::string_view name{};
     ControlKind kind{};
-    std::string_view parent{};   // empty: the window itself
-    QRect geometry{};             // in the parent's client area
+    std::string_view parent{};  // empty: the window itself
+    QRect geometry{};           // in the parent's client area
     bool visible = true;
     bool enabled = true;
     std::string_view tag{};
     std::vector<std::string_view> pictures{};  // resources: the state pictures, or the one picture
     std::string_view caption{};
-    std::vector<std::string_view> items{};  // combo box items, from 0
-    int selected_index = -1;                          // design selection, -1 for none
+    std::vector<std::string_view> items{};             // combo box items, from 0
+    int selected_index = -1;                           // design selection, -1 for none
     std::optional<std::uint32_t> background_colour{};  // 0x00BBGGRR
     bool border = false;
     std::optional<FontDefinition> font{};
-    int image_size = 0;                               // image list: square images of this side
+    int image_size = 0;  // image list: square images of this side
     std::vector<Binding> bindings{};
 };
 

@@ -62,7 +62,8 @@ int run_program(const std::filesystem::path& program_folder) {
     MainWindow window({.program_folder = program_folder,
                        .settings = read_settings_file(settings_path(program_folder), std::cerr)});
     register_end_routine([&window] { free_global_texts(window.core()); });
-    QObject::connect(&window.window(), &ShapedWindow::closed, &window.window(), [] { QCoreApplication::quit(); });
+    QObject::connect(&window.window(), &ShapedWindow::closed, &window.window(),
+                     [] { QCoreApplication::quit(); });
     window.load_window();
     QApplication::exec();
     // The loop also ends when the window was closed some other way.

@@ -51,9 +51,10 @@ void restore_window_size(MainWindow& window, const EventArguments&) {
 
 void show_homepage_box(MainWindow& window, const EventArguments&) {
     // Only shows the address: nothing is opened.
-    show_message_box(&window.window(),
-                     QStringLiteral("Mivvo官方下载主页：") + from_gbk(window.core().settings.homepage_address), 0,
-                     QStringLiteral("欢迎登陆Mivvo官方主页"));
+    show_message_box(
+        &window.window(),
+        QStringLiteral("Mivvo官方下载主页：") + from_gbk(window.core().settings.homepage_address), 0,
+        QStringLiteral("欢迎登陆Mivvo官方主页"));
 }
 
 void show_help_box(MainWindow& window, const EventArguments&) {

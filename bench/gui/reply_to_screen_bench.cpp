@@ -149,11 +149,17 @@ void reply_to_screen_and_bare_reload(benchmark::State& state) {
         bare_seconds += b;
         state.SetIterationTime(r + b);
     }
-    state.counters["reply_to_screen_time"] = benchmark::Counter(real_seconds, benchmark::Counter::kAvgIterations);
+    state.counters["reply_to_screen_time"] =
+        benchmark::Counter(real_seconds, benchmark::Counter::kAvgIterations);
     state.counters["bare_reload_time"] = benchmark::Counter(bare_seconds, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(reply_to_screen_and_bare_reload)->Arg(10)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()
+BENCHMARK(reply_to_screen_and_bare_reload)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct ProbeRun {
-    double seconds;       // from the spawn to the "painted" line
+    double seconds;  // from the spawn to the "painted" line
     double peak_rss_bytes;
 };
 
@@ -76,9 +76,8 @@ void startup(benchmark::State& state) {
         std::vector<std::string> arguments;
         ProbeRun total{0, 0};
     };
-    std::vector<Probe> probes = {{"window", {"window", folder.path().string()}},
-                                 {"bare", {"bare"}},
-                                 {"labelled", {"labelled"}}};
+    std::vector<Probe> probes = {
+        {"window", {"window", folder.path().string()}}, {"bare", {"bare"}}, {"labelled", {"labelled"}}};
     std::size_t first = 0;
     for (auto _ : state) {
         double round = 0;
@@ -86,7 +85,8 @@ void startup(benchmark::State& state) {
             Probe& probe = probes[(first + i) % probes.size()];
             const auto run = run_probe(probe.arguments);
             if (!run) {
-                state.SkipWithError("a probe did not paint its window; run " MIVVO_STARTUP_PROBE " by hand to see why");
+                state.SkipWithError("a probe did not paint its window; run " MIVVO_STARTUP_PROBE
+                                    " by hand to see why");
                 return;
             }
             probe.total.seconds += run->seconds;

@@ -31,7 +31,8 @@ void ColourPicker::choose() {
 void ColourPicker::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     QPainter painter(this);
-    const QRect swatch = rect().adjusted(k_swatch_margin, k_swatch_margin, -k_swatch_margin, -k_swatch_margin);
+    const QRect swatch =
+        rect().adjusted(k_swatch_margin, k_swatch_margin, -k_swatch_margin, -k_swatch_margin);
     painter.fillRect(swatch, colour_from_windows(colour_));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));

@@ -37,9 +37,7 @@ int ImageButton::current_picture() const {
     return 0;
 }
 
-QSize ImageButton::sizeHint() const {
-    return pictures_.isEmpty() ? QSize(16, 16) : pictures_.front().size();
-}
+QSize ImageButton::sizeHint() const { return pictures_.isEmpty() ? QSize(16, 16) : pictures_.front().size(); }
 
 void ImageButton::paintEvent(QPaintEvent*) {
     if (pictures_.isEmpty()) return;

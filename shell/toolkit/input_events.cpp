@@ -14,7 +14,8 @@ int shift_state(Qt::KeyboardModifiers modifiers) {
 }
 
 int virtual_key_code(int qt_key) {
-    if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) return qt_key;
+    if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9))
+        return qt_key;
     switch (qt_key) {
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;

@@ -64,7 +64,8 @@ bool is_inline_element(QStringView name) {
 // A character that makes QTextCursor::insertText start a new block or frame.
 bool splits_blocks(const QString& text) {
     for (const QChar c : text)
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+            c == QChar(0xFDD1))
             return true;
     return false;
 }
@@ -77,7 +78,8 @@ bool copies_plainly(const QTextDocument& source) {
     for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
         if (block.textList() != nullptr || splits_blocks(block.text())) return false;
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) image_objects.insert(it.fragment().charFormat().objectIndex());
+            if (it.fragment().charFormat().isImageFormat())
+                image_objects.insert(it.fragment().charFormat().objectIndex());
     }
     for (const QTextFrame* frame : source.rootFrame()->childFrames())
         if (!image_objects.contains(frame->objectIndex())) return false;

@@ -25,7 +25,8 @@ QVariant refused(int type) {
 
 // The HTML that GBK file bytes hold, as the view hands it to Qt.
 QString html_of(QByteArrayView bytes) {
-    const std::string utf8 = gbk_to_utf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    const std::string utf8 =
+        gbk_to_utf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
     return translate_rgb_colour_attributes(QString::fromStdString(utf8));
 }
 

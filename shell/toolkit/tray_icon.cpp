@@ -8,8 +8,9 @@
 namespace mivvo {
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
-    connect(&icon_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { emit tray_icon_event(static_cast<int>(reason)); });
+    connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        emit tray_icon_event(static_cast<int>(reason));
+    });
 }
 
 void TrayIcon::add_tray_icon(const QByteArray& icon_file_bytes, const QString& tip) {

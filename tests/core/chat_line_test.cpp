@@ -44,13 +44,12 @@ TEST(ChatLine, WorkedExample) {
     f.bold_open = "<b>";
     f.bold_close = "</b>";
     const std::string line = build_chat_line(f, "hi");
-    EXPECT_EQ(line,
-              gbk("<p><span style=font-size:12pt;><font face=宋体 color=rgb(0,0,255)><u>我</u></font>"
-                  "</span><font face=宋体><span style=font-size:12pt;>对</span></font><span "
-                  "style=font-size:12pt;><font face=宋体 color=rgb(255,0,0)><u>陌生人</u></font>"
-                  "</span><font face=宋体><span style=font-size:12pt;>说：</span></font><span "
-                  "style=font-size:12pt;><font face=宋体 color=rgb(0,0,0)><b>hi</b></font></span>"
-                  "</p>"));
+    EXPECT_EQ(line, gbk("<p><span style=font-size:12pt;><font face=宋体 color=rgb(0,0,255)><u>我</u></font>"
+                        "</span><font face=宋体><span style=font-size:12pt;>对</span></font><span "
+                        "style=font-size:12pt;><font face=宋体 color=rgb(255,0,0)><u>陌生人</u></font>"
+                        "</span><font face=宋体><span style=font-size:12pt;>说：</span></font><span "
+                        "style=font-size:12pt;><font face=宋体 color=rgb(0,0,0)><b>hi</b></font></span>"
+                        "</p>"));
     EXPECT_EQ(line.size(), 389u);
 }
 
@@ -60,7 +59,7 @@ TEST(ChatLine, DefaultsSetTheThreeTextsOnly) {
     f.italic_close = "</i>";
     set_format_defaults(f);
     EXPECT_EQ(f.size_text, "12");
-    EXPECT_EQ(f.face_text, "\xCB\xCE\xCC\xE5\xA3\xAD" "PUA");  // 宋体－PUA
+    EXPECT_EQ(f.face_text, "\xCB\xCE\xCC\xE5\xA3\xADPUA");  // 宋体－PUA
     EXPECT_EQ(f.colour_text, "rgb(0,0,0)");
     EXPECT_EQ(f.bold_open, "<b>");
     EXPECT_EQ(f.italic_close, "</i>");
@@ -71,8 +70,8 @@ TEST(ChatLine, LengthOverTheTextIsFixed) {
     FormatState plain = defaults();
     FormatState styled = defaults();
     set_styles(styled, true, true, true);
-    for (const std::string& text : {std::string(), std::string("hi"), std::string(255, 'x'),
-                                    gbk("我是陌生人")}) {
+    for (const std::string& text :
+         {std::string(), std::string("hi"), std::string(255, 'x'), gbk("我是陌生人")}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(build_chat_line(plain, text).size(), text.size() + 405);
         EXPECT_EQ(build_chat_line(styled, text).size(), text.size() + 405 + 21);
@@ -142,6 +141,7 @@ TEST(ColourToRgbText, WritesRedGreenBlueFromTheLowByte) {
         std::int32_t colour;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {0x000000, "rgb(0,0,0)"},
         {0x0000FF, "rgb(255,0,0)"},
@@ -153,6 +153,7 @@ TEST(ColourToRgbText, WritesRedGreenBlueFromTheLowByte) {
         {0x1000000, "rgb(0,0,256)"},
         {0x7FFFFFFF, "rgb(255,255,32767)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(colour_to_rgb_text(c.colour), c.text);

@@ -20,8 +20,7 @@ namespace mivvo::testing {
 
 // A line as the template builds it with size "12", face "宋体" and black
 // text, naming its sender and addressee as given (UTF-8 in, GBK out).
-inline std::string example_line(std::string_view sender, std::string_view addressee,
-                                std::string_view text) {
+inline std::string example_line(std::string_view sender, std::string_view addressee, std::string_view text) {
     std::string line = "<p><span style=font-size:12pt;><font face=宋体 color=rgb(0,0,255)><u>";
     line.append(sender).append(
         "</u></font></span><font face=宋体><span style=font-size:12pt;>对</span></font>"
@@ -38,8 +37,7 @@ inline std::string example_line(std::string_view sender, std::string_view addres
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() : CoreTest(Settings{}) {}
-    explicit CoreTest(Settings settings)
-        : core(std::move(settings), folder.path(), view, client) {
+    explicit CoreTest(Settings settings) : core(std::move(settings), folder.path(), view, client) {
         view.journal = &journal;
         client.journal = &journal;
         view.emoticon_captions = RecordingView::standard_captions();

@@ -17,6 +17,7 @@ struct Case {
 };
 
 TEST(GbkCodec, EncodesKnownCharacters) {
+    // clang-format off
     const Case cases[] = {
         {"empty", "", ""},
         {"ASCII unchanged", "abc #$<>&", "abc #$<>&"},
@@ -29,6 +30,7 @@ TEST(GbkCodec, EncodesKnownCharacters) {
         {"U+F8F5 is the single byte 0xFF", "\xEF\xA3\xB5", "\xFF"},
         {"zero byte kept", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(utf8_to_gbk(c.from), c.to);
@@ -37,6 +39,7 @@ TEST(GbkCodec, EncodesKnownCharacters) {
 }
 
 TEST(GbkCodec, WritesQuestionMarksForWhatGbkCannotHold) {
+    // clang-format off
     const Case cases[] = {
         {"emoji outside the BMP is one character", "a\xF0\x9F\x98\x80" "b", "a?b"},
         {"Thai letter", "\xE0\xB8\x81", "?"},
@@ -46,6 +49,7 @@ TEST(GbkCodec, WritesQuestionMarksForWhatGbkCannotHold) {
         {"bytes that never start UTF-8", "\xFF\xFE", "??"},
         {"encoded surrogate", "a\xED\xA0\x80" "b", "a???b"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(utf8_to_gbk(c.from), c.to);
@@ -53,6 +57,7 @@ TEST(GbkCodec, WritesQuestionMarksForWhatGbkCannotHold) {
 }
 
 TEST(GbkCodec, DecodesAndReplacesEveryBadByte) {
+    // clang-format off
     const Case cases[] = {
         {"empty", "", ""},
         {"me", "\xCE\xD2", "我"},
@@ -65,6 +70,7 @@ TEST(GbkCodec, DecodesAndReplacesEveryBadByte) {
         {"two bad pairs", "\x81\x30\x81\x30", replacement + "0" + replacement + "0"},
         {"zero byte kept", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(gbk_to_utf8(c.from), c.to);

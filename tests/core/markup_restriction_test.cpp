@@ -15,6 +15,7 @@ namespace {
 using testing::example_line;
 
 TEST(RestrictLineMarkup, KeepsEveryTemplateTagForm) {
+    // clang-format off
     const std::string tags[] = {
         "<p>", "</p>", "<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "</span>", "</font>",
         "<span style=font-size:12pt;>",
@@ -34,6 +35,7 @@ TEST(RestrictLineMarkup, KeepsEveryTemplateTagForm) {
         "<img src=img/10.gif />",
         "<img src=img/27.gif />",
     };
+    // clang-format on
     for (const std::string& tag : tags) {
         SCOPED_TRACE(tag);
         EXPECT_EQ(restrict_line_markup("a" + tag + "b"), "a" + tag + "b");
@@ -116,8 +118,7 @@ TEST(RestrictLineMarkup, EscapesStrayBracketsAndAmpersands) {
 // Every line the toolbar's choices can build must arrive as it was sent.
 TEST(RestrictLineMarkup, TemplateLinesPassUnchanged) {
     const char* faces[] = {"新宋体", "宋体－PUA", "宋体", "楷体_GB2312", "黑体", "仿宋_GB2312", ""};
-    const char* sizes[] = {"8",  "9",  "10", "12", "14", "16", "18",
-                           "20", "22", "24", "26", "28", "36", "48"};
+    const char* sizes[] = {"8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48"};
     const std::string text = gbk("你好") + "<img src=img/1.gif /><img src=img/27.gif />";
     int lines = 0;
     for (const char* face : faces) {
@@ -167,6 +168,7 @@ TEST(SwapPerspective, NamesTheSenderStrangerAndTheReaderMe) {
         std::string line;
         std::string swapped;
     };
+    // clang-format off
     const Case cases[] = {
         {"template line", example_line("我", "陌生人", "hi"), example_line("陌生人", "我", "hi")},
         {"message text holding both names", example_line("我", "陌生人", "我是陌生人，陌生人不是我"),
@@ -178,6 +180,7 @@ TEST(SwapPerspective, NamesTheSenderStrangerAndTheReaderMe) {
         {"neither", "<p>hi</p>", "<p>hi</p>"},
         {"empty", "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(swap_perspective(c.line), c.swapped);

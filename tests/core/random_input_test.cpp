@@ -33,11 +33,13 @@ std::string random_bytes(std::mt19937& random, std::size_t size, int lowest = 0)
 // Lines built from pieces of the template's markup, so that allowed tags,
 // near-misses and stray brackets all turn up often.
 std::string random_markup(std::mt19937& random) {
+    // clang-format off
     static const std::vector<std::string> pieces = {
         "<", ">", "&", "/", " ", "<p>", "</p>", "<b>", "</u>", "<span style=font-size:", "pt;>",
         "<font face=", " color=rgb(", ",", ")", "<img src=img/", ".gif />", "1", "27", "28",
         "\xCE\xD2", "\xC4\xB0\xC9\xFA\xC8\xCB", "\x81", "x", "\"", "=",
     };
+    // clang-format on
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 40);
     std::string line;
@@ -96,8 +98,7 @@ bool is_valid_utf8(std::string_view s) {
             code = (code << 6) | (t & 0x3F);
         }
         static constexpr std::uint32_t lowest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < lowest[trail] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
+        if (code < lowest[trail] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
         i += static_cast<std::size_t>(trail) + 1;
     }
     return true;
@@ -151,9 +152,10 @@ TEST(RandomInput, CipherRefusesRandomEnvelopes) {
         if (round % 2 == 0 && envelope.size() >= 6) {
             // A well-formed header, so the refusal has to come from the seal.
             const auto rest = static_cast<std::uint32_t>(envelope.size() - 6);
-            envelope.replace(0, 6, std::string{'M', '1', static_cast<char>(rest >> 24),
-                                               static_cast<char>(rest >> 16),
-                                               static_cast<char>(rest >> 8), static_cast<char>(rest)});
+            envelope.replace(
+                0, 6,
+                std::string{'M', '1', static_cast<char>(rest >> 24), static_cast<char>(rest >> 16),
+                            static_cast<char>(rest >> 8), static_cast<char>(rest)});
         }
         ASSERT_EQ(decrypt_data(envelope, "QXT", k_request_algorithm), std::nullopt) << round;
     }
@@ -174,6 +176,7 @@ TEST_F(RandomReplyTest, AnyBytesAreOneReplyWithADefinedOutcome) {
         const char* name;
         std::string bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", ""},
         {"zero bytes only", std::string(1000, '\0')},
@@ -189,6 +192,7 @@ TEST_F(RandomReplyTest, AnyBytesAreOneReplyWithADefinedOutcome) {
         {"search tag and a megabyte", search_tag() + "#$" + random_bytes(random, k_megabyte, 1)},
         {"count tag and a megabyte", online_count_tag() + "#$" + random_bytes(random, k_megabyte, 1)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         forget_calls();
@@ -215,8 +219,7 @@ TEST_F(RandomReplyTest, RandomLinesAreStoredRestricted) {
         ASSERT_TRUE(stored.has_value());
         ASSERT_GE(stored->size(), welcome_block().size() + field.size());
         ASSERT_EQ(stored->substr(stored->size() - welcome_block().size()), welcome_block());
-        ASSERT_TRUE(is_well_bracketed(stored->substr(0, stored->size() - welcome_block().size())))
-            << line;
+        ASSERT_TRUE(is_well_bracketed(stored->substr(0, stored->size() - welcome_block().size()))) << line;
     }
 }
 

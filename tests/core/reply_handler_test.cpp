@@ -61,6 +61,7 @@ TEST_F(ReplyTest, SearchReplies) {
     const std::string left_status = gbk("状态：陌生人已经离开！请重新寻找陌生人！");
     const std::string alone = alone_marker();
     const std::string left = left_marker();
+    // clang-format off
     const Case cases[] = {
         {"partner while idle", "", false, search_reply + "#$abc", "abc",
          {enable, "focus_input_box"}, status_before},
@@ -87,6 +88,7 @@ TEST_F(ReplyTest, SearchReplies) {
          search_reply + "#$" + alone + " ", alone + " ", {enable, "focus_input_box"},
          status_before},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start_with(c.before_id, c.before_enabled);
@@ -108,6 +110,7 @@ TEST_F(ReplyTest, PrivateMessages) {
         std::string id;
         std::optional<std::string> stored_line;  // nothing: the transcript is untouched
     };
+    // clang-format off
     const Case cases[] = {
         {"no field 1", true, message_reply, "old", std::nullopt},
         {"two fields change the partner only", true, message_reply + "#$s9", "s9", std::nullopt},
@@ -125,6 +128,7 @@ TEST_F(ReplyTest, PrivateMessages) {
         {"empty line", true, message_reply + "#$s9#$", "s9", ""},
         {"empty sender", true, message_reply + "#$#$<p>x</p>", "", "<p>x</p>"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_transcript(welcome_block());
@@ -170,11 +174,13 @@ TEST_F(ReplyTest, OnlineCounts) {
         std::string count;
         bool others_online;
     };
+    // clang-format off
     const Case cases[] = {
         {"2", true},    {"5", true},    {"10", true},  {"99999999999999999999", true},
         {" 3", true},   {"2abc", true}, {"1", false},  {"0", false},
         {"-3", false},  {"abc", false}, {"", false},   {gbk("很多"), false},
     };
+    // clang-format on
     const std::string others = gbk("状态：服务器已正常连接，请寻找陌生人！");
     const std::string only_me = gbk("状态：目前只有自己一人在线！");
     for (const Case& c : cases) {

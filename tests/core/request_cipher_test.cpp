@@ -46,10 +46,9 @@ std::optional<std::string> open_as_documented(std::string_view envelope) {
     const std::string_view sealed = envelope.substr(6 + nonce_size);
     std::string plain(sealed.size() - tag_size, '\0');
     unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
-                                                   &written, nullptr, bytes(sealed), sealed.size(),
-                                                   bytes(header), header.size(), bytes(nonce),
-                                                   documented_key().data()) != 0)
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &written,
+                                                   nullptr, bytes(sealed), sealed.size(), bytes(header),
+                                                   header.size(), bytes(nonce), documented_key().data()) != 0)
         return std::nullopt;
     plain.resize(written);
     return plain;
@@ -65,17 +64,20 @@ std::string seal_as_documented(std::string_view data, std::string_view header,
     envelope += nonce;
     std::string sealed(data.size() + tag_size, '\0');
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(sealed.data()),
-                                               &written, bytes(data), data.size(),
-                                               bytes(additional_data), additional_data.size(),
-                                               nullptr, bytes(nonce), documented_key().data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        reinterpret_cast<unsigned char*>(sealed.data()), &written, bytes(data), data.size(),
+        bytes(additional_data), additional_data.size(), nullptr, bytes(nonce), documented_key().data());
     return envelope + sealed;
 }
 
 std::string header_for(std::size_t data_size) {
     const auto rest = static_cast<std::uint32_t>(nonce_size + data_size + tag_size);
-    return std::string{'M', '1', static_cast<char>(rest >> 24), static_cast<char>(rest >> 16),
-                       static_cast<char>(rest >> 8), static_cast<char>(rest)};
+    return std::string{'M',
+                       '1',
+                       static_cast<char>(rest >> 24),
+                       static_cast<char>(rest >> 16),
+                       static_cast<char>(rest >> 8),
+                       static_cast<char>(rest)};
 }
 
 struct Payload {
@@ -113,8 +115,7 @@ TEST(RequestCipher, LengthFieldIsBigEndian) {
 TEST(RequestCipher, OpensEnvelopesSealedFromTheDescription) {
     const std::string data = search_request();
     const std::string header = header_for(data.size());
-    EXPECT_EQ(decrypt_data(seal_as_documented(data, header, header), password, k_request_algorithm),
-              data);
+    EXPECT_EQ(decrypt_data(seal_as_documented(data, header, header), password, k_request_algorithm), data);
     // The header is bound as additional data: sealing without it is a forgery.
     EXPECT_EQ(decrypt_data(seal_as_documented(data, header, ""), password, k_request_algorithm),
               std::nullopt);

@@ -15,17 +15,14 @@ using testing::CoreTest;
 using Calls = std::vector<std::string>;
 
 const std::string search_bytes = "\x3E\xD1\xB0\xD5\xD2\xA3\xBA\x20\x23\x24";
-const std::string again_bytes =
-    "\x23\x24\xD6\xD8\xD0\xC2\xD1\xB0\xD5\xD2\xC4\xB0\xC9\xFA\xC8\xCB";
+const std::string again_bytes = "\x23\x24\xD6\xD8\xD0\xC2\xD1\xB0\xD5\xD2\xC4\xB0\xC9\xFA\xC8\xCB";
 const std::string status_before = "status before";
 const std::string searched_again = gbk("已经重新寻找到了陌生人！");
 const std::string server_down = gbk("状态：服务器没开放或者网络故障！");
 
 class SearchTest : public CoreTest {
 protected:
-    SearchTest() {
-        view.online_count = gbk("在线人数：3");
-    }
+    SearchTest() { view.online_count = gbk("在线人数：3"); }
 
     void start_with(int connected, std::string_view id, bool send_controls_enabled) {
         view.input = "draft";
@@ -51,6 +48,7 @@ TEST_F(SearchTest, InEveryPairingState) {
     Calls asks_again = asks;
     asks_again.insert(asks_again.end(), {"view show_transcript", "view set_status_text"});
     const std::string alone = alone_marker();
+    // clang-format off
     const Case cases[] = {
         {"connected_idle", 1, "", false, asks, {search_bytes}},
         {"alone", 1, alone, false, asks_again, {search_bytes + alone + again_bytes}},
@@ -59,6 +57,7 @@ TEST_F(SearchTest, InEveryPairingState) {
         {"paired with one-byte identifier", 1, "7", true, asks_again,
          {search_bytes + "7" + again_bytes}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start_with(c.connected, c.id, c.enabled);
@@ -105,8 +104,8 @@ TEST_F(SearchTest, AfterAFailedStartUpConnectTheNextSearchSends) {
     search_for_stranger(core);
     EXPECT_TRUE(client.sent.empty());
     search_for_stranger(core);
-    EXPECT_EQ(client.calls, (Calls{"connect_client localhost:14141", "connect_client localhost:14141",
-                                   "send_bytes"}));
+    EXPECT_EQ(client.calls,
+              (Calls{"connect_client localhost:14141", "connect_client localhost:14141", "send_bytes"}));
     EXPECT_EQ(sent_requests(), Calls{search_bytes});
 }
 
@@ -130,6 +129,7 @@ TEST_F(SearchTest, WarnsOnlyWhileTheCountReadsExactlyZero) {
         std::string label;
         bool warns;
     };
+    // clang-format off
     const Case cases[] = {
         {gbk("在线人数：0"), true},
         {gbk("在线人数：00"), false},
@@ -138,6 +138,7 @@ TEST_F(SearchTest, WarnsOnlyWhileTheCountReadsExactlyZero) {
         {gbk("在线人数：0 "), false},
         {gbk("在线人数:0"), false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         start_with(1, "", false);

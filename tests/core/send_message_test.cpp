@@ -16,8 +16,8 @@ namespace mivvo {
 namespace {
 
 using ::testing::Contains;
-using ::testing::Not;
 using testing::CoreTest;
+using ::testing::Not;
 using Calls = std::vector<std::string>;
 
 const std::string message_bytes = "\x3E\xCB\xBD\xC1\xC4\xA3\xBA\x20\x23\x24";
@@ -69,6 +69,7 @@ TEST_F(SendTest, RefusesInTheOrderOfItsChecks) {
     const std::string alone = alone_marker();
     const Calls once = {"input_text", "show_message_box"};
     const Calls twice = {"input_text", "input_text", "show_message_box"};
+    // clang-format off
     const Case cases[] = {
         {"empty", "", "abc", once, empty_box},
         {"empty while alone", "", alone, once, empty_box},
@@ -79,6 +80,7 @@ TEST_F(SendTest, RefusesInTheOrderOfItsChecks) {
         {"alone", "hi", alone, {"input_text", "input_text", "set_send_controls_enabled(false)"},
          std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start_with(c.id, c.input);

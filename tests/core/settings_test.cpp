@@ -55,6 +55,7 @@ TEST(Settings, RefusesInvalidValuesAndKeepsTheDefault) {
         const char* key;
         const char* value;
     };
+    // clang-format off
     const Case cases[] = {
         {"server_port", "0"},
         {"server_port", "65536"},
@@ -75,6 +76,7 @@ TEST(Settings, RefusesInvalidValuesAndKeepsTheDefault) {
         {"Server_Port", "80"},
         {"", ""},
     };
+    // clang-format on
     const std::string defaults = describe(Settings{});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);

@@ -45,6 +45,7 @@ TEST(WireProtocol, RequestsAreTheirFieldsJoinedAndNothingElse) {
         std::string request;
         std::string bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"search", search_request(), search},
         {"re-search", re_search_request("7"), search + "7" + again},
@@ -56,6 +57,7 @@ TEST(WireProtocol, RequestsAreTheirFieldsJoinedAndNothingElse) {
         {"private message holding the separator", private_message_request("a#$b", "x#$y"),
          message + "a#$b#$x#$y"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.request, c.bytes);
@@ -146,8 +148,7 @@ protected:
 TEST_F(OtherSettingsTest, LinkUsesTheSettings) {
     connect_to_server(core);
     send_request(core, search_request());
-    EXPECT_EQ(client.calls,
-              (std::vector<std::string>{"connect_client chat.example:2000", "send_bytes"}));
+    EXPECT_EQ(client.calls, (std::vector<std::string>{"connect_client chat.example:2000", "send_bytes"}));
     ASSERT_EQ(client.sent.size(), 1u);
     EXPECT_EQ(decrypt_data(client.sent[0], "ABC", k_request_algorithm), search_request());
     EXPECT_EQ(decrypt_data(client.sent[0], "QXT", k_request_algorithm), std::nullopt);

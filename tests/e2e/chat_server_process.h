@@ -16,7 +16,8 @@ public:
         QObject::connect(&process_, &QProcess::readyReadStandardError, &process_,
                          [this] { log_ += process_.readAllStandardError().toStdString(); });
         process_.start(MIVVO_CHAT_SERVER_PROGRAM, {"--listen", "127.0.0.1", "--port", QString::number(port)});
-        if (!wait_until([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }))
+        if (!wait_until(
+                [this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }))
             return;
         const std::string line = process_.readLine().trimmed().toStdString();
         const std::string expected = "listening on 127.0.0.1:";

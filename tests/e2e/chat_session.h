@@ -37,8 +37,9 @@ protected:
         EXPECT_EQ(client->core.link.connected, 1);
         EXPECT_TRUE(wait_until([&] {
             return client->view.online_count == count_label(online_after) &&
-                   std::all_of(clients.begin(), clients.end(),
-                               [&](WiredClient* c) { return c->view.online_count == count_label(online_after); });
+                   std::all_of(clients.begin(), clients.end(), [&](WiredClient* c) {
+                       return c->view.online_count == count_label(online_after);
+                   });
         }));
         clients.push_back(client.get());
         return client;

@@ -80,6 +80,7 @@ TEST_F(ServerRobustness, BadBytesCloseOnlyTheirOwnConnection) {
         std::string bytes;
         bool then_leaves;  // the server waits for the rest, so the client goes
         std::string reason;
+        // clang-format off
     } cases[] = {
         {"forged envelope", forged, false, "closed by the server: a request failed to decrypt"},
         {"another password", request_envelope(search_request(), "ABC"), false,
@@ -93,6 +94,7 @@ TEST_F(ServerRobustness, BadBytesCloseOnlyTheirOwnConnection) {
          "closed by the server: its bytes are not a request envelope"},
         {"truncated envelope", good.substr(0, good.size() / 2), true, "closed by the client"},
     };
+    // clang-format on
 
     auto a = join(1);
     auto b = join(2);

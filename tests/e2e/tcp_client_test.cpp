@@ -45,7 +45,8 @@ public:
         return connections_[index].socket;
     }
     bool received(std::size_t index, const std::string& bytes) {
-        return wait_until([&] { return connections_.size() > index && connections_[index].received == bytes; });
+        return wait_until(
+            [&] { return connections_.size() > index && connections_[index].received == bytes; });
     }
     bool closed(std::size_t index) {
         return wait_until([&] { return connections_.size() > index && connections_[index].closed; });
@@ -85,8 +86,14 @@ void write(QTcpSocket* socket, const std::string& bytes) {
     socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-const std::string k_request("M1\x00\x00\x00\x03" "\xD1\xB0\x00", 9);
-const std::string k_reply("\x3E\xC8\xCB\xCA\xFD\xA3\xBA" "#$2\x00tail", 15);
+const std::string k_request(
+    "M1\x00\x00\x00\x03"
+    "\xD1\xB0\x00",
+    9);
+const std::string k_reply(
+    "\x3E\xC8\xCB\xCA\xFD\xA3\xBA"
+    "#$2\x00tail",
+    15);
 
 TEST(TcpClient, CarriesBytesBothWaysWithZeroBytesIntact) {
     const struct {

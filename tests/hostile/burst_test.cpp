@@ -65,7 +65,8 @@ TEST(HostileBurst, AThousandRepliesAtOnceAreHandledPieceByPiece) {
              ++piece) {
             if (piece->rfind(header, 0) != 0) continue;
             ++messages;
-            const std::string line = piece->substr(header.size(), piece->find("#$", header.size()) - header.size());
+            const std::string line =
+                piece->substr(header.size(), piece->find("#$", header.size()) - header.size());
             const std::vector<int> number = numbers_in(line);
             if (!number.empty()) expected_newest_first.insert(expected_newest_first.begin(), number.front());
         }

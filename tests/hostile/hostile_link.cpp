@@ -108,7 +108,8 @@ bool HostileLink::reset_connection() {
     QTcpSocket* peer = peers_.back();
     // No lingering: close() then sends RST instead of FIN.
     const linger abortive{1, 0};
-    ::setsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    ::setsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
+                 sizeof abortive);
     const int closed_before = run().closed_events;
     peer->abort();
     return wait_until([&] { return run().closed_events > closed_before; });
@@ -125,7 +126,8 @@ std::vector<std::string> HostileLink::requests() {
     std::string_view stream = received_.back();
     while (const auto size = envelope_size(stream)) {
         if (*size == 0 || *size > stream.size()) break;
-        const auto request = decrypt_data(stream.substr(0, *size), Settings{}.request_password, k_request_algorithm);
+        const auto request =
+            decrypt_data(stream.substr(0, *size), Settings{}.request_password, k_request_algorithm);
         texts.push_back(request.value_or("(undecryptable)"));
         stream.remove_prefix(*size);
     }

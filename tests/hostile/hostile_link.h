@@ -23,7 +23,9 @@ class CountingConnection final : public ClientConnection {
 public:
     explicit CountingConnection(TcpClient& client) : client_(client) {}
 
-    int connect_client(const std::string& host, int port) override { return client_.connect_client(host, port); }
+    int connect_client(const std::string& host, int port) override {
+        return client_.connect_client(host, port);
+    }
     void send_bytes(const std::string& data) override { client_.send_bytes(data); }
     std::string take_received_bytes() override;
     void close_client() override {

@@ -29,6 +29,7 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
         std::string reply;
         Outcome expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"invalid GBK in a chat line", {},
          private_message_reply("7", "<p>\x81\xFF\x80 \xC4</p>"),
@@ -64,6 +65,7 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
          private_message_reply("7", "<script>x</script><img src=http://x/ />"),
          {"paired", "7", talking, no_count, "&lt;script&gt;x&lt;/script&gt;&lt;img src=http://x/ /&gt;"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HostileLink link;

@@ -34,20 +34,21 @@ public:
     std::vector<std::string> run(const Step& step, bool& understood) {
         understood = true;
         switch (step.act) {
-            case Act::join: ids_[step.who] = room_.join(); break;
-            case Act::leave: room_.leave(ids_.at(step.who)); break;
-            case Act::search: understood = room_.handle_request(ids_.at(step.who), search_request()); break;
-            case Act::re_search:
-                understood = room_.handle_request(ids_.at(step.who), re_search_request(id_of(step.target)));
-                break;
-            case Act::message:
-                understood = room_.handle_request(ids_.at(step.who),
-                                                  private_message_request(id_of(step.target), step.text));
-                break;
-            case Act::raw: understood = room_.handle_request(ids_.at(step.who), step.text); break;
+        case Act::join: ids_[step.who] = room_.join(); break;
+        case Act::leave: room_.leave(ids_.at(step.who)); break;
+        case Act::search: understood = room_.handle_request(ids_.at(step.who), search_request()); break;
+        case Act::re_search:
+            understood = room_.handle_request(ids_.at(step.who), re_search_request(id_of(step.target)));
+            break;
+        case Act::message:
+            understood = room_.handle_request(ids_.at(step.who),
+                                              private_message_request(id_of(step.target), step.text));
+            break;
+        case Act::raw: understood = room_.handle_request(ids_.at(step.who), step.text); break;
         }
         std::vector<std::string> replies;
-        for (const Delivery& d : room_.take_deliveries()) replies.push_back(letter_of(d.to) + ": " + describe(d.reply));
+        for (const Delivery& d : room_.take_deliveries())
+            replies.push_back(letter_of(d.to) + ": " + describe(d.reply));
         std::stable_sort(replies.begin(), replies.end(),
                          [](const std::string& x, const std::string& y) { return x[0] < y[0]; });
         return replies;
@@ -69,18 +70,18 @@ private:
     std::string describe(const std::string& reply) const {
         const auto fields = split_text(reply, field_separator());
         switch (reply_kind(fields)) {
-            case ReplyKind::online_count: return "count " + fields.at(1);
-            case ReplyKind::search:
-                if (fields.size() != 2) break;
-                if (fields[1] == alone_marker()) return "alone";
-                if (fields[1] == left_marker()) return "left";
-                return "partner " + letter_of(fields[1]);
-            case ReplyKind::private_message: {
-                // The line is everything after the sender's identifier.
-                const std::size_t line_start = private_message_tag().size() + 2 + fields.at(1).size() + 2;
-                return "message from " + letter_of(fields[1]) + ": " + reply.substr(line_start);
-            }
-            case ReplyKind::none: break;
+        case ReplyKind::online_count: return "count " + fields.at(1);
+        case ReplyKind::search:
+            if (fields.size() != 2) break;
+            if (fields[1] == alone_marker()) return "alone";
+            if (fields[1] == left_marker()) return "left";
+            return "partner " + letter_of(fields[1]);
+        case ReplyKind::private_message: {
+            // The line is everything after the sender's identifier.
+            const std::size_t line_start = private_message_tag().size() + 2 + fields.at(1).size() + 2;
+            return "message from " + letter_of(fields[1]) + ": " + reply.substr(line_start);
+        }
+        case ReplyKind::none: break;
         }
         return "malformed reply " + reply;
     }
@@ -110,6 +111,7 @@ TEST(ChatRoom, PairsSearchersAndTellsPartnersWhenTheyAreLeft) {
         const char* name;
         std::vector<Step> setup;
         std::vector<Step> steps;
+        // clang-format off
     } cases[] = {
         {"every client hears each new count",
          {},
@@ -150,6 +152,7 @@ TEST(ChatRoom, PairsSearchersAndTellsPartnersWhenTheyAreLeft) {
           {Act::search, 'B', 0, "", {}},
           {Act::search, 'C', 0, "", {"B: partner C", "C: partner B"}}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run_scenario(c.setup, c.steps);

@@ -57,6 +57,7 @@ TEST(EnvelopeStream, CutsEnvelopesHoweverTheBytesArrive) {
         std::vector<std::string> envelopes;
         Fault fault;
         std::size_t buffered;
+        // clang-format off
     } cases[] = {
         {"one whole envelope", {a}, {a}, Fault::none, 0},
         {"three in one read", {a + b + c}, {a, b, c}, Fault::none, 0},
@@ -77,6 +78,7 @@ TEST(EnvelopeStream, CutsEnvelopesHoweverTheBytesArrive) {
         {"four megabyte claim", {envelope_with_length(4 * 1024 * 1024, 'x').substr(0, 6)}, {}, Fault::too_long, 0},
         {"one byte over the bound", {envelope_with_length(k_max_envelope_size - 5, 'x')}, {}, Fault::too_long, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Drained out = drain(c.pieces);

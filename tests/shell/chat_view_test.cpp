@@ -57,12 +57,14 @@ TEST_F(WindowChatViewTest, InputTextIsTheInputBoxContent) {
         QString shown;
         std::string bytes;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"empty", "", ""},
         {"a single blank", " ", " "},
         {"Chinese and an emoticon code", QStringLiteral("你好[/5]"), std::string("\xC4\xE3\xBA\xC3" "[/5]")},
         {"two lines", "a\nb", "a\nb"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         input.setPlainText(c.shown);

@@ -57,7 +57,8 @@ std::vector<Run> runs_of(const QTextDocument& document, const QTextBlock& block)
 }
 
 std::string run_difference(const Run& a, const Run& b) {
-    if (a.text != b.text) return "text \"" + a.text.toStdString() + "\" against \"" + b.text.toStdString() + "\"";
+    if (a.text != b.text)
+        return "text \"" + a.text.toStdString() + "\" against \"" + b.text.toStdString() + "\"";
     if (a.format != b.format) return "format " + shown(a.format) + " against " + shown(b.format);
     if (a.picture != b.picture) return "image picture";
     return "";
@@ -65,7 +66,8 @@ std::string run_difference(const Run& a, const Run& b) {
 
 std::string block_difference(const QTextDocument& a, const QTextBlock& x, const QTextDocument& b,
                              const QTextBlock& y) {
-    if (x.text() != y.text()) return "text \"" + x.text().toStdString() + "\" against \"" + y.text().toStdString() + "\"";
+    if (x.text() != y.text())
+        return "text \"" + x.text().toStdString() + "\" against \"" + y.text().toStdString() + "\"";
     const QTextFormat block_a = as_shown(a, x.blockFormat()), block_b = as_shown(b, y.blockFormat());
     if (block_a != block_b) return "block format " + shown(block_a) + " against " + shown(block_b);
     const QTextFormat char_a = as_shown(a, x.charFormat()), char_b = as_shown(b, y.charFormat());
@@ -83,7 +85,8 @@ std::string block_difference(const QTextDocument& a, const QTextBlock& x, const 
 
 std::string document_difference(const QTextDocument& a, const QTextDocument& b) {
     if (a.rootFrame()->frameFormat() != b.rootFrame()->frameFormat())
-        return "root frame " + shown(a.rootFrame()->frameFormat()) + " against " + shown(b.rootFrame()->frameFormat());
+        return "root frame " + shown(a.rootFrame()->frameFormat()) + " against " +
+               shown(b.rootFrame()->frameFormat());
     if (a.rootFrame()->childFrames().size() != b.rootFrame()->childFrames().size()) return "frames";
     if (a.blockCount() != b.blockCount())
         return std::to_string(a.blockCount()) + " blocks against " + std::to_string(b.blockCount());

@@ -40,7 +40,8 @@ TEST_F(EmoticonPanelTest, ToggleOpensAndClosesFrameThenList) {
     EXPECT_TRUE(panel_open());
     toggle();
     EXPECT_TRUE(panel_closed());
-    EXPECT_EQ(seen.entries, QStringList({"show 高级选择夹2", "show 表情列表框", "hide 高级选择夹2", "hide 表情列表框"}));
+    EXPECT_EQ(seen.entries,
+              QStringList({"show 高级选择夹2", "show 表情列表框", "hide 高级选择夹2", "hide 表情列表框"}));
     EXPECT_EQ(window().emoticon_captured, 0);
 }
 
@@ -89,6 +90,7 @@ TEST_F(EmoticonPanelTest, HoverClosesThePanelOnlyWhenThePointerLeavesTheList) {
         QPoint at;
         bool inside;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"left edge", {0, 10}, false},      {"top edge", {10, 0}, false},
         {"right edge", {w, 10}, false},     {"bottom edge", {10, h}, false},
@@ -96,6 +98,7 @@ TEST_F(EmoticonPanelTest, HoverClosesThePanelOnlyWhenThePointerLeavesTheList) {
         {"far away", {-500, 9000}, false},  {"top-left inside", {1, 1}, true},
         {"bottom-right inside", {w - 1, h - 1}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         toggle();

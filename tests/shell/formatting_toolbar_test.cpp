@@ -126,7 +126,8 @@ TEST_F(FormattingToolbarTest, ToolbarToggleAlternatesTheViewHeight) {
         int view_height;
         const char* tag;
     };
-    const std::vector<Step> steps = {{true, 290, "2"}, {false, 320, "1"}, {true, 290, "2"}, {false, 320, "1"}};
+    const std::vector<Step> steps = {
+        {true, 290, "2"}, {false, 320, "1"}, {true, 290, "2"}, {false, 320, "1"}};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         click(n::toolbar_toggle);

@@ -63,7 +63,8 @@ TEST_F(KeyboardShortcutsTest, OnlyAltAloneWithTheRightKeyActs) {
         input().setPlainText("typed");
         const std::string before = transcript();
         const auto sent = client_.sent.size();
-        QWidget* target = c.in_view ? static_cast<QWidget*>(&control<TranscriptView>(n::transcript_view)) : &input();
+        QWidget* target =
+            c.in_view ? static_cast<QWidget*>(&control<TranscriptView>(n::transcript_view)) : &input();
         QTest::keyClick(target, c.key, c.modifiers);
         EXPECT_EQ(client_.sent.size(), sent);
         EXPECT_EQ(transcript(), before);

@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, ControlsStandAsDesigned) {
         {n::transcript_view, "", {6, 102, 676, 320}, true, true},
     };
     // Built but not loaded: the design state.
-    window_ = std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
+    window_ =
+        std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
     window().window().show();
     EXPECT_EQ(main_window_definition().controls.size(), 21u);
     for (const Row& row : rows) {
@@ -80,7 +81,8 @@ TEST_F(MainWindowTest, ControlsStandAsDesigned) {
 }
 
 TEST_F(MainWindowTest, DesignValuesOfTheControls) {
-    window_ = std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
+    window_ =
+        std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
     for (std::string_view name : {n::bold_button, n::italic_button, n::underline_button, n::toolbar_toggle}) {
         SCOPED_TRACE(std::string(name));
         EXPECT_EQ(control<ImageButton>(name).tag(), QStringLiteral("1"));
@@ -101,7 +103,8 @@ TEST_F(MainWindowTest, DesignValuesOfTheControls) {
     EXPECT_TRUE(faces.isEditable());
     QStringList face_items;
     for (int i = 0; i < faces.count(); ++i) face_items << faces.itemText(i);
-    EXPECT_EQ(face_items, QStringList({"新宋体", "宋体－PUA", "宋体", "楷体_GB2312", "黑体", "仿宋_GB2312", ""}));
+    EXPECT_EQ(face_items,
+              QStringList({"新宋体", "宋体－PUA", "宋体", "楷体_GB2312", "黑体", "仿宋_GB2312", ""}));
     EXPECT_EQ(faces.currentIndex(), -1);
 
     EXPECT_EQ(control<PictureLabel>(n::status_label).text(), QStringLiteral("状态：准备就绪"));

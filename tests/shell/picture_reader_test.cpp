@@ -67,8 +67,8 @@ TEST(PictureReader, AnIconKeepsItsTransparentCorners) {
 }
 
 TEST(PictureReader, BytesThatAreNoPictureGiveANullPicture) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("BM not a bitmap"), QByteArray("GIF8"),
-                                    QByteArray("\x89PNG\r\n", 6)}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("BM not a bitmap"), QByteArray("GIF8"), QByteArray("\x89PNG\r\n", 6)}) {
         SCOPED_TRACE(bytes.toStdString());
         EXPECT_TRUE(read_picture(bytes).isNull());
     }

@@ -23,6 +23,7 @@ TEST(SettingsFile, OverridesDefaultsAndReportsRefusedValues) {
         change(s);
         return s;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"no file", "", defaults, {}},
         {"every key",
@@ -44,6 +45,7 @@ TEST(SettingsFile, OverridesDefaultsAndReportsRefusedValues) {
         {"a Chinese homepage becomes GBK", "[Settings]\nhomepage_address=主页\n",
          with([](Settings& s) { s.homepage_address = gbk("主页"); }), {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;

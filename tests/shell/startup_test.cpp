@@ -23,7 +23,8 @@ namespace n = design_name;
 class StartupTest : public WindowFixture {};
 
 TEST_F(StartupTest, DisablesTheSendButtonThenTheInputBox) {
-    window_ = std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
+    window_ =
+        std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path(), .client = &client_});
     auto& button = control<ImageButton>(n::send_button);
     auto& input = control<QPlainTextEdit>(n::input_box);
     EventLog changes({{QEvent::EnabledChange, "enabled"}}, {&button, &input});
@@ -41,7 +42,8 @@ TEST_F(StartupTest, FillsTheEmoticonListWithTwentyEightItems) {
     for (int i = 0; i < 28; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list.item_caption(i), QString::number(i));
-        const QImage shown = list.item(i)->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown =
+            list.item(i)->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(shown, list.image(i).toImage().convertToFormat(QImage::Format_ARGB32));
         // Neighbouring images differ, so the comparison above tells them apart.
         EXPECT_NE(shown, list.image(i + 1).toImage().convertToFormat(QImage::Format_ARGB32));
@@ -127,9 +129,10 @@ TEST_F(StartupTest, EndRoutineReleasesEveryText) {
     core.link.last_reply_text = std::string(100, 'x');
     free_global_texts(core);
     const FormatState& f = core.format;
-    for (const std::string* text : std::initializer_list<const std::string*>{&f.size_text, &f.face_text, &f.colour_text, &f.bold_open, &f.bold_close,
-                                    &f.italic_open, &f.italic_close, &f.underline_open, &f.underline_close,
-                                    &core.link.stranger_id, &core.link.last_reply_text}) {
+    for (const std::string* text : std::initializer_list<const std::string*>{
+             &f.size_text, &f.face_text, &f.colour_text, &f.bold_open, &f.bold_close, &f.italic_open,
+             &f.italic_close, &f.underline_open, &f.underline_close, &core.link.stranger_id,
+             &core.link.last_reply_text}) {
         EXPECT_EQ(*text, "");
         EXPECT_LE(text->capacity(), std::string().capacity());
     }

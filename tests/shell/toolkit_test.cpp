@@ -50,8 +50,8 @@ QByteArray bmp_bytes(const QImage& picture) {
 }
 
 TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
-    const QImage picture = rounded_picture({8, 5, 4, 3, 2, 1}, {7, 5, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1},
-                                           {8, 6, 4, 3, 2, 1});
+    const QImage picture =
+        rounded_picture({8, 5, 4, 3, 2, 1}, {7, 5, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1});
     ShapedWindow window;
     window.resize(689, 588);
     window.set_background_picture(bmp_bytes(picture));
@@ -86,6 +86,7 @@ TEST(ShapedWindow, ReportsActivationOnlyWhileItHasASize) {
         QSize size;
         bool reported;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"shown", {100, 100}, true}, {"no height", {100, 0}, false}, {"shrunk", {0, 0}, false}, {"back", {100, 100}, true}};
     for (const Case& c : cases) {
@@ -144,6 +145,7 @@ TEST(InputEvents, KeyDownCarriesTheKeyAndTheShiftState) {
         int code;
         int shift;
     };
+    // clang-format on
     const std::vector<Case> cases = {
         {"S", Qt::Key_S, Qt::NoModifier, 83, 0},
         {"Alt+S", Qt::Key_S, Qt::AltModifier, 83, 4},

@@ -203,7 +203,8 @@ TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
     const std::vector<Step> steps = {
         {"the welcome block alone", whole(welcome_block()), false, transcript},
         {"a line of its own in front", in_front(own_line("hello <img src=img/3.gif />")), true, transcript},
-        {"a received line in front", in_front(received_line("你好 <img src=img/12.gif />")), true, transcript},
+        {"a received line in front", in_front(received_line("你好 <img src=img/12.gif />")), true,
+         transcript},
         {"two lines at once", in_front(own_line("a") + received_line("b")), true, transcript},
         {"a picture that is missing", in_front(own_line("<img src=img/99.gif />")), true, transcript},
         {"a picture floating at the side", in_front("<p><img src=img/3.gif style=float:right />x</p>"), true,
@@ -282,6 +283,7 @@ TEST(TranscriptPrepend, OnlyWholeParagraphsPassAsSuch) {
         QString html;
         bool whole;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"a line the template builds", QString::fromStdString(gbk_to_utf8(build_chat_line(format, "hi"))), true},
         {"two paragraphs", "<p>a</p><p><b>b</b></p>", true},
@@ -304,6 +306,7 @@ TEST(TranscriptPrepend, OnlyWholeParagraphsPassAsSuch) {
         {"a tag cut off", "<p>a</p", false},
         {"a comment", "<p>a<!-- b --></p>", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(is_whole_paragraphs(c.html), c.whole);
@@ -316,6 +319,7 @@ TEST(HtmlColourAttributes, RewritesRgbColoursOfFontTagsOnly) {
         QString html;
         QString expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"unquoted", "<font face=x color=rgb(0,0,255)>a</font>", "<font face=x color=#0000ff>a</font>"},
         {"quoted, spaced, upper case", "<FONT COLOR = \"rgb( 1, 2 ,3 )\">a</FONT>", "<FONT COLOR = \"#010203\">a</FONT>"},
@@ -331,6 +335,7 @@ TEST(HtmlColourAttributes, RewritesRgbColoursOfFontTagsOnly) {
         {"a colour name stays", "<font color=red>", "<font color=red>"},
         {"a malformed rgb stays", "<font color=rgb(1,2)>", "<font color=rgb(1,2)>"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(translate_rgb_colour_attributes(c.html), c.expected);

@@ -113,7 +113,8 @@ TEST_F(TrayMenuTest, ActivatingTheShrunkWindowRestoresIt) {
 
 TEST_F(TrayMenuTest, AnyTrayActionPopsTheMenuUpAtTheCursor) {
     minimise();
-    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick}) {
+    for (const auto reason :
+         {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick}) {
         SCOPED_TRACE(static_cast<int>(reason));
         QCursor::setPos(QPoint(300, 200));
         emit window().tray().icon().activated(reason);

@@ -22,8 +22,8 @@ namespace mivvo::testing {
 class WindowFixture : public ::testing::Test {
 protected:
     MainWindow& start(Settings settings = {}) {
-        window_ = std::make_unique<MainWindow>(
-            ShellOptions{.program_folder = folder_.path(), .settings = std::move(settings), .client = &client_});
+        window_ = std::make_unique<MainWindow>(ShellOptions{
+            .program_folder = folder_.path(), .settings = std::move(settings), .client = &client_});
         window_->load_window();
         return *window_;
     }
@@ -82,7 +82,8 @@ private:
         return catcher;
     }
     static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && active()) active()->warnings.push_back(message.toStdString());
+        if (type != QtDebugMsg && type != QtInfoMsg && active())
+            active()->warnings.push_back(message.toStdString());
     }
     QtMessageHandler previous_;
 };

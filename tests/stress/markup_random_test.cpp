@@ -24,11 +24,13 @@ constexpr std::mt19937::result_type k_seed = 20240611;
 // form and of their near-misses, digits, and GBK bytes that could be mistaken
 // for face characters.
 std::vector<std::string> pieces() {
+    // clang-format off
     return {"<", ">", "&", "/", " ", "=", "<p>", "</p>", "<b>", "</b>", "<i>", "</i>", "<u>", "</u>",
             "</span>", "</font>", "<span style=font-size:", "pt;>", "<font face=", " color=rgb(",
             ",", ")>", "<img src=img/", ".gif />", "0", "1", "2", "7", "9", "27", "28", "01",
             "&lt;", "&amp;", "a", "Z", "_", "-", "'", "\"", "P", "<B>", "<div>", "\x81", "\xFE",
             "\x7F", "\x40", "\xA3\xAD", "\x80", gbk("宋体"), gbk("陌生人"), std::string(1, '\0')};
+    // clang-format on
 }
 
 TEST(MarkupRandom, AMillionLinesHoldOnlyAllowedMarkupAndLoseNothing) {

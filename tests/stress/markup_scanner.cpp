@@ -13,7 +13,16 @@ namespace {
 //   {face}      zero or more face characters
 //   {emoticon}  "0" to "27", decimal, no leading zero
 constexpr std::array<std::string_view, 14> k_tag_patterns{
-    "<p>", "</p>", "<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "</span>", "</font>",
+    "<p>",
+    "</p>",
+    "<b>",
+    "</b>",
+    "<i>",
+    "</i>",
+    "<u>",
+    "</u>",
+    "</span>",
+    "</font>",
     "<span style=font-size:{digits}pt;>",
     "<font face={face}>",
     "<font face={face} color=rgb({digits},{digits},{digits})>",
@@ -66,8 +75,7 @@ bool is_ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 std::size_t face_char_length(std::string_view text, std::size_t at) {
     if (at >= text.size()) return 0;
     const auto c = static_cast<unsigned char>(text[at]);
-    if (is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-        c == '-')
+    if (is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-')
         return 1;
     if (c >= 0x81 && c <= 0xFE && at + 1 < text.size()) {
         const auto trail = static_cast<unsigned char>(text[at + 1]);
@@ -90,29 +98,29 @@ bool matches(const Pattern& pattern, std::size_t next, std::string_view text, st
     for (; next < pattern.size(); ++next) {
         const Segment& segment = pattern[next];
         switch (segment.hole) {
-            case Hole::none:
-                if (!has_at(text, at, segment.literal)) return false;
-                at += segment.literal.size();
-                break;
-            case Hole::digits:
-                for (std::size_t end = at;
-                     end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end])); ++end)
-                    if (matches(pattern, next + 1, text, end + 1)) return true;
-                return false;
-            case Hole::face:
-                for (std::size_t end = at;;) {
-                    if (matches(pattern, next + 1, text, end)) return true;
-                    const std::size_t step = face_char_length(text, end);
-                    if (step == 0) return false;
-                    end += step;
-                }
-            case Hole::emoticon:
-                for (int k = 0; k < k_emoticon_count; ++k) {
-                    const std::string number = std::to_string(k);
-                    if (has_at(text, at, number) && matches(pattern, next + 1, text, at + number.size()))
-                        return true;
-                }
-                return false;
+        case Hole::none:
+            if (!has_at(text, at, segment.literal)) return false;
+            at += segment.literal.size();
+            break;
+        case Hole::digits:
+            for (std::size_t end = at;
+                 end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end])); ++end)
+                if (matches(pattern, next + 1, text, end + 1)) return true;
+            return false;
+        case Hole::face:
+            for (std::size_t end = at;;) {
+                if (matches(pattern, next + 1, text, end)) return true;
+                const std::size_t step = face_char_length(text, end);
+                if (step == 0) return false;
+                end += step;
+            }
+        case Hole::emoticon:
+            for (int k = 0; k < k_emoticon_count; ++k) {
+                const std::string number = std::to_string(k);
+                if (has_at(text, at, number) && matches(pattern, next + 1, text, at + number.size()))
+                    return true;
+            }
+            return false;
         }
     }
     return at == text.size();

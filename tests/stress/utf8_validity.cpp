@@ -4,9 +4,7 @@ namespace mivvo::testing {
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
     const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto is_continuation = [&](std::size_t i) {
-        return i < text.size() && (byte(i) & 0xC0) == 0x80;
-    };
+    const auto is_continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char lead = byte(i);

@@ -23,7 +23,9 @@ struct RecordingView final : ChatView {
     // can order the view's calls against the client's.
     std::vector<std::string>* journal = nullptr;
     std::string status_text;
-    std::string online_count = "\xD4\xDA\xCF\xDF\xC8\xCB\xCA\xFD\xA3\xBA" "0";  // 在线人数：0
+    std::string online_count =
+        "\xD4\xDA\xCF\xDF\xC8\xCB\xCA\xFD\xA3\xBA"
+        "0";  // 在线人数：0
     std::string input;
     bool send_button_enabled = true;
     bool input_box_enabled = true;

@@ -11,10 +11,10 @@ namespace {
 
 std::string fault_text(EnvelopeStream::Fault fault) {
     switch (fault) {
-        case EnvelopeStream::Fault::not_an_envelope: return "its bytes are not a request envelope";
-        case EnvelopeStream::Fault::too_long:
-            return "it announced an envelope over " + std::to_string(k_max_envelope_size) + " bytes";
-        case EnvelopeStream::Fault::none: break;
+    case EnvelopeStream::Fault::not_an_envelope: return "its bytes are not a request envelope";
+    case EnvelopeStream::Fault::too_long:
+        return "it announced an envelope over " + std::to_string(k_max_envelope_size) + " bytes";
+    case EnvelopeStream::Fault::none: break;
     }
     return {};
 }
@@ -75,7 +75,8 @@ void ChatServer::read_requests(const std::string& id) {
             return;
         }
         const auto request = decrypt_data(*envelope, password_, k_request_algorithm);
-        if (!request) remove(id, "closed by the server: a request failed to decrypt");
+        if (!request)
+            remove(id, "closed by the server: a request failed to decrypt");
         else if (!room_.handle_request(id, *request))
             remove(id, "closed by the server: a request it cannot parse");
         deliver();
@@ -102,8 +103,8 @@ void ChatServer::deliver() {
             const auto found = connections_.find(delivery.to);
             if (found == connections_.end()) continue;
             Connection& connection = found->second;
-            const auto pending = connection.waiting_bytes +
-                                 static_cast<std::size_t>(connection.socket->bytesToWrite());
+            const auto pending =
+                connection.waiting_bytes + static_cast<std::size_t>(connection.socket->bytesToWrite());
             if (pending + delivery.reply.size() > k_max_pending_bytes) {
                 if (!delivery.from.empty())
                     remove(delivery.from, "closed by the server: it sends faster than its partner reads");

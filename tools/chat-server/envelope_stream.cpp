@@ -20,8 +20,10 @@ std::optional<std::string> EnvelopeStream::next_envelope() {
     const std::string_view unread = std::string_view(buffer_).substr(start_);
     const auto size = envelope_size(unread);
     if (!size) return std::nullopt;
-    if (*size == 0) fault_ = Fault::not_an_envelope;
-    else if (*size > k_max_envelope_size) fault_ = Fault::too_long;
+    if (*size == 0)
+        fault_ = Fault::not_an_envelope;
+    else if (*size > k_max_envelope_size)
+        fault_ = Fault::too_long;
     if (fault_ != Fault::none) {
         buffer_.clear();
         start_ = 0;

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("mivvo-chat-server");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("A chat server for Mivvo clients: pairs strangers and relays their lines.");
+    parser.setApplicationDescription(
+        "A chat server for Mivvo clients: pairs strangers and relays their lines.");
     parser.addHelpOption();
     const QCommandLineOption listen_option("listen", "The address to listen on.", "address", "127.0.0.1");
     const QCommandLineOption port_option(
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     bool port_ok = false;
     const uint port = parser.value(port_option).toUInt(&port_ok);
     if (!port_ok || port > 65535)
-        return refuse("--port wants a number from 0 to 65535, not " + parser.value(port_option).toStdString());
+        return refuse("--port wants a number from 0 to 65535, not " +
+                      parser.value(port_option).toStdString());
     const std::string password = parser.value(password_option).toStdString();
     if (password.empty()) return refuse("--password must not be empty");
 
@@ -62,8 +64,9 @@ int main(int argc, char** argv) {
 
     mivvo::ChatServer server(password);
     if (!server.listen(address, static_cast<quint16>(port))) {
-        std::cerr << "mivvo-chat-server: cannot listen on " << endpoint_text(address, static_cast<quint16>(port))
-                  << ": " << server.error_text().toStdString() << std::endl;
+        std::cerr << "mivvo-chat-server: cannot listen on "
+                  << endpoint_text(address, static_cast<quint16>(port)) << ": "
+                  << server.error_text().toStdString() << std::endl;
         return 1;
     }
     std::cout << "listening on " << endpoint_text(server.address(), server.port()) << std::endl;
