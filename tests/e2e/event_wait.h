@@ -6,10 +6,9 @@
 #include <chrono>
 #include <functional>
 
-namespace mivvo::testing {
+#include "tests/support/event_deadline.h"
 
-// Generous: only a broken build ever waits this long.
-inline constexpr std::chrono::milliseconds k_event_deadline{15000};
+namespace mivvo::testing {
 
 // Runs the event loop until the condition holds or the deadline passes, and
 // says whether it holds. The loop blocks until an event comes; a timer wakes

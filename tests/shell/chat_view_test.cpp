@@ -10,6 +10,7 @@
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/event_deadline.h"
 
 namespace mivvo::testing {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(WindowChatViewTest, SendControlsChangeTogether) {
 TEST_F(WindowChatViewTest, FocusGoesToTheInputBox) {
     view().set_send_controls_enabled(true);
     window().window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window().window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window().window(), k_event_deadline_ms));
     control<TranscriptView>(n::transcript_view).setFocus();
     view().focus_input_box();
     EXPECT_TRUE(control<QPlainTextEdit>(n::input_box).hasFocus());

@@ -5,6 +5,7 @@
 #include "shell/toolkit/icon_list.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/event_deadline.h"
 
 namespace mivvo::testing {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(EmoticonPanelTest, WithoutTheFlagAMoveOnlyCaptures) {
 // With the real pointer: entering the list captures it, leaving closes the
 // panel, and the toggle opens and closes it again afterwards.
 TEST_F(EmoticonPanelTest, PointerLeavingTheListClosesThePanel) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window(), k_event_deadline_ms));
     toggle();
     QTest::mouseMove(list().viewport(), QPoint(40, 40));
     ASSERT_EQ(window().emoticon_captured, 1);

@@ -6,6 +6,7 @@
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/event_deadline.h"
 
 namespace mivvo::testing {
 namespace {
@@ -16,7 +17,7 @@ class KeyboardShortcutsTest : public WindowFixture {
 protected:
     void SetUp() override {
         start();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window(), k_event_deadline_ms));
     }
     QPlainTextEdit& input() { return control<QPlainTextEdit>(n::input_box); }
     std::string transcript() { return read_whole_file(folder_.path() / "message.htm").value_or(""); }

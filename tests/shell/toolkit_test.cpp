@@ -19,6 +19,7 @@
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/outline_count.h"
 #include "tests/shell/qt_printers.h"
+#include "tests/support/event_deadline.h"
 
 namespace mivvo::testing {
 namespace {
@@ -209,7 +210,7 @@ TEST(IconList, ReportsMovesInItsOwnCoordinatesAlsoOutsideWhileCaptured) {
     IconList list(&top);
     list.setGeometry(50, 60, 100, 80);
     top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top, k_event_deadline_ms));
     QSignalSpy moves(&list, &IconList::mouse_moved);
     const QPoint offset = list.mouse_target()->mapTo(&list, QPoint(0, 0));
     QTest::mouseMove(list.mouse_target(), QPoint(10, 10));

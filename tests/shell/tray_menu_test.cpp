@@ -7,6 +7,7 @@
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/event_deadline.h"
 
 namespace mivvo::testing {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(TrayMenuTest, AnyTrayActionPopsTheMenuUpAtTheCursor) {
         QCursor::setPos(QPoint(300, 200));
         emit window().tray().icon().activated(reason);
         QMenu& menu = window().tray_menu();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, k_event_deadline_ms));
         EXPECT_EQ(menu.pos(), QPoint(300, 200));
         menu.hide();
     }
