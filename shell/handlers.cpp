@@ -1,6 +1,9 @@
 #include "shell/handlers.h"
 
-#include "core/chat_core.h"
+#include "core/link.h"
+#include "core/reply_handler.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "shell/emoticon_panel.h"
 #include "shell/formatting_toolbar.h"
 #include "shell/keyboard_shortcuts.h"

@@ -1,6 +1,7 @@
 #include "shell/keyboard_shortcuts.h"
 
-#include "core/chat_core.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "shell/main_window.h"
 
 namespace mivvo {

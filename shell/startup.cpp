@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "core/chat_core.h"
+#include "core/link.h"
 #include "core/transcript.h"
 #include "shell/main_window.h"
 #include "shell/resources.h"

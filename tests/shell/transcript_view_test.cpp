@@ -9,9 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "shell/toolkit/html_colour_attributes.h"
