@@ -96,7 +96,8 @@ QWidget* create_widget(const ControlDefinition& control) {
         }
         return edit;
     }
-    case ControlKind::html_view: return new TranscriptView;
+    // The transcript file is GBK, like every text of the chat core.
+    case ControlKind::html_view: return new TranscriptView(&from_gbk_bytes);
     case ControlKind::tcp_client: break;
     }
     return nullptr;
@@ -131,7 +132,7 @@ void MainWindow::build(const WindowDefinition& definition, ClientConnection* inj
             }
             auto* client = new TcpClient(window_.get());
             client->setObjectName(name);
-            client_ = client;
+            client_ = &own_connection_.emplace(*client);
             controls_.insert(name, client);
             continue;
         }

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "shell/handlers.h"
 #include "shell/main_window_definition.h"
+#include "shell/tcp_connection.h"
 #include "shell/toolkit/shaped_window.h"
 #include "shell/toolkit/tray_icon.h"
 #include "shell/window_chat_view.h"
@@ -74,6 +75,7 @@ private:
     QHash<QString, QObject*> controls_;
     QMenu* tray_menu_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    std::optional<TcpConnection> own_connection_;
     ClientConnection* client_ = nullptr;
     WindowChatView view_;
     std::optional<ChatCore> core_;
