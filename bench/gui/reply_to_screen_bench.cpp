@@ -74,7 +74,7 @@ public:
         window_.load_window();
     }
 
-    TranscriptView& view() { return window_.control<TranscriptView>(design_name::transcript_view); }
+    TranscriptView& view() { return *window_.controls().transcript_view; }
 
     // Seconds from the reply's arrival to the transcript on screen.
     double reply_to_screen(const std::string& reply) {

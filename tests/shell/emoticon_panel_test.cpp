@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "shell/emoticon_panel.h"
 #include "shell/toolkit/icon_list.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
@@ -31,7 +32,7 @@ protected:
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(item).center());
     }
 
-    void hover(int x, int y) { window().run(Handler::track_emoticon_hover, {.x = x, .y = y}); }
+    void hover(int x, int y) { window().run(track_emoticon_hover, {.x = x, .y = y}); }
 };
 
 TEST_F(EmoticonPanelTest, ToggleOpensAndClosesFrameThenList) {
@@ -42,7 +43,7 @@ TEST_F(EmoticonPanelTest, ToggleOpensAndClosesFrameThenList) {
     EXPECT_TRUE(panel_closed());
     EXPECT_EQ(seen.entries,
               QStringList({"show 高级选择夹2", "show 表情列表框", "hide 高级选择夹2", "hide 表情列表框"}));
-    EXPECT_EQ(window().emoticon_captured, 0);
+    EXPECT_EQ(window().context().emoticon_captured, 0);
 }
 
 TEST_F(EmoticonPanelTest, ChoiceAppendsTheCodeAtTheEndAndClosesThePanel) {
@@ -104,11 +105,11 @@ TEST_F(EmoticonPanelTest, HoverClosesThePanelOnlyWhenThePointerLeavesTheList) {
         toggle();
         ASSERT_TRUE(panel_open());
         hover(5, 5);  // the first move captures the mouse, wherever it is
-        ASSERT_EQ(window().emoticon_captured, 1);
+        ASSERT_EQ(window().context().emoticon_captured, 1);
         ASSERT_EQ(QWidget::mouseGrabber(), list().mouse_target());
         hover(c.at.x(), c.at.y());
         EXPECT_EQ(panel_open(), c.inside);
-        EXPECT_EQ(window().emoticon_captured, c.inside ? 1 : 0);
+        EXPECT_EQ(window().context().emoticon_captured, c.inside ? 1 : 0);
         EXPECT_EQ(QWidget::mouseGrabber(), c.inside ? list().mouse_target() : nullptr);
         if (c.inside) {
             hover(-1, -1);
@@ -120,10 +121,10 @@ TEST_F(EmoticonPanelTest, HoverClosesThePanelOnlyWhenThePointerLeavesTheList) {
 TEST_F(EmoticonPanelTest, WithoutTheFlagAMoveOnlyCaptures) {
     toggle();
     for (const QPoint at : {QPoint(-5, -5), QPoint(0, 0), QPoint(100000, 3)}) {
-        window().emoticon_captured = 0;
+        window().context().emoticon_captured = 0;
         hover(at.x(), at.y());
         EXPECT_TRUE(panel_open());
-        EXPECT_EQ(window().emoticon_captured, 1);
+        EXPECT_EQ(window().context().emoticon_captured, 1);
     }
     hover(-5, -5);
     EXPECT_TRUE(panel_closed());
@@ -135,13 +136,13 @@ TEST_F(EmoticonPanelTest, PointerLeavingTheListClosesThePanel) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window()));
     toggle();
     QTest::mouseMove(list().viewport(), QPoint(40, 40));
-    ASSERT_EQ(window().emoticon_captured, 1);
+    ASSERT_EQ(window().context().emoticon_captured, 1);
     QTest::mouseMove(list().viewport(), QPoint(60, 50));
     EXPECT_TRUE(panel_open());
     // Above the list, in the transcript view: the captured list still hears it.
     QTest::mouseMove(&window().window(), list().geometry().topLeft() + QPoint(30, -10));
     EXPECT_TRUE(panel_closed());
-    EXPECT_EQ(window().emoticon_captured, 0);
+    EXPECT_EQ(window().context().emoticon_captured, 0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     toggle();
     EXPECT_TRUE(panel_open());
