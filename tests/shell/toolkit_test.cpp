@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "shell/toolkit/message_box.h"
 #include "shell/toolkit/shaped_window.h"
 #include "shell/toolkit/windows_colour.h"
+#include "tests/shell/event_log.h"
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/outline_count.h"
 #include "tests/shell/qt_printers.h"
@@ -224,6 +226,50 @@ TEST(IconList, ReportsMovesInItsOwnCoordinatesAlsoOutsideWhileCaptured) {
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     QTest::mouseMove(&top, QPoint(6, 6));
     EXPECT_EQ(moves.size(), 2);
+}
+
+// Hidden, a captured widget keeps hearing the pointer's moves but takes no
+// click: that goes to the control shown under the pointer. Shown again, it
+// takes them all again. Here it hides and shows with its parent, as a list's
+// viewport does with the list.
+TEST(InputEvents, HiddenCaptureHearsMovesAndLetsClicksThrough) {
+    QWidget top;
+    top.resize(300, 300);
+    QPushButton under(&top);
+    under.setGeometry(50, 60, 100, 80);
+    QWidget panel(&top);
+    panel.setGeometry(50, 60, 100, 80);
+    QWidget captured(&panel);
+    captured.setObjectName("captured");
+    captured.setMouseTracking(true);
+    captured.setGeometry(0, 0, 100, 80);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    QWindow* pointer = top.windowHandle();
+    EventLog seen({{QEvent::MouseMove, "move"}, {QEvent::MouseButtonPress, "press"}}, {&captured});
+    QSignalSpy clicked(&under, &QPushButton::clicked);
+
+    capture_mouse(captured);
+    EXPECT_EQ(QWidget::mouseGrabber(), &captured);
+    panel.hide();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseMove(pointer, QPoint(5, 5));
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, QPoint(70, 80));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(seen.entries, QStringList({"move captured", "move captured"}))
+        << "moves only, the press went to the button";
+
+    panel.show();
+    EXPECT_EQ(QWidget::mouseGrabber(), &captured);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_TRUE(seen.entries.contains("press captured"));
+    release_mouse();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    seen.entries.clear();
+    panel.hide();
+    QTest::mouseMove(pointer, QPoint(6, 6));
+    EXPECT_TRUE(seen.entries.isEmpty()) << "released, it hears nothing";
 }
 
 TEST(ColourPicker, ReportsTheAcceptedColourAsAWindowsValue) {
