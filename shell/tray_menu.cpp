@@ -20,6 +20,13 @@ QSize design_size() { return main_window_definition().geometry.size(); }
 }  // namespace
 
 void minimise_to_tray(MainWindow& window, const EventArguments&) {
+    // Shrunk with no icon to bring it back, the window would be lost for
+    // good: without a notification area it is minimised as any window is,
+    // and the task bar gives it back.
+    if (!window.tray().has_notification_area()) {
+        window.window().showMinimized();
+        return;
+    }
     set_height(window.window(), 0);
     set_width(window.window(), 0);
     window.tray().add_tray_icon(resource_bytes(k_application_icon), QStringLiteral("Mivvo"));

@@ -19,6 +19,8 @@ protected:
         Settings settings;
         settings.homepage_address = "https://example.org/get";
         start(settings);
+        // A desktop with a notification area, whatever the test's own has.
+        window().tray().set_notification_area_probe([] { return true; });
     }
     ShapedWindow& w() { return window().window(); }
     QAction& item(const char* caption) {
@@ -55,6 +57,30 @@ TEST_F(TrayMenuTest, MinimiseShrinksTheShownWindowAndAddsTheIcon) {
     EXPECT_TRUE(window().tray().icon().isVisible());
     EXPECT_EQ(window().tray().icon().toolTip(), QStringLiteral("Mivvo"));
     EXPECT_FALSE(window().tray().icon().icon().isNull());
+}
+
+// With nowhere to put the icon, shrinking would lose the window: it is
+// minimised instead, and comes back when the platform shows it again.
+TEST_F(TrayMenuTest, WithoutANotificationAreaMinimiseMinimises) {
+    bool area = false;
+    window().tray().set_notification_area_probe([&area] { return area; });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        minimise();
+        EXPECT_TRUE(w().isMinimized());
+        EXPECT_EQ(w().size(), QSize(689, 588));
+        EXPECT_FALSE(window().tray().icon().isVisible());
+        // What the task bar asks for.
+        w().setWindowState(w().windowState() & ~Qt::WindowMinimized);
+        EXPECT_FALSE(w().isMinimized());
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(w().geometry(), QRect(50, 50, 689, 588));
+    }
+    area = true;  // a tray host has started meanwhile
+    minimise();
+    EXPECT_FALSE(w().isMinimized());
+    EXPECT_EQ(w().size(), QSize(0, 0));
+    EXPECT_TRUE(window().tray().icon().isVisible());
 }
 
 TEST_F(TrayMenuTest, EachMinimiseAddsTheIconAgain) {
