@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +101,64 @@ TEST(ShapedWindow, ReportsActivationOnlyWhileItHasASize) {
         EXPECT_EQ(activated.size(), c.reported ? 1 : 0);
         EXPECT_TRUE(window.isVisible());
     }
+}
+
+// A press and a drag on the window's own background hand the drag to the
+// window system; on a control (also one that passes presses on) or without
+// a drag, nothing moves.
+TEST(ShapedWindow, DragOnTheBackgroundStartsTheSystemMove) {
+    ShapedWindow window;
+    window.setGeometry(50, 50, 300, 200);
+    QLabel label(QStringLiteral("状态"), &window);
+    label.setGeometry(10, 100, 100, 30);
+    QPushButton disabled(&window);
+    disabled.setGeometry(150, 100, 60, 30);
+    disabled.setEnabled(false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int system_moves = 0;
+    bool system_takes_it = true;
+    window.set_system_move([&] { return ++system_moves, system_takes_it; });
+    QWindow* pointer = window.windowHandle();
+    const int far = QApplication::startDragDistance() + 20;
+    struct Case {
+        const char* name;
+        QPoint press;
+        Qt::MouseButton button;
+        QPoint drag;
+        int system_moves;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"background", {20, 20}, Qt::LeftButton, {far, 5}, 1},
+        {"background, upwards", {250, 180}, Qt::LeftButton, {-3, -far}, 1},
+        {"click on the background", {20, 20}, Qt::LeftButton, {0, 0}, 0},
+        {"trembling click", {20, 20}, Qt::LeftButton, {1, 1}, 0},
+        {"right button", {20, 20}, Qt::RightButton, {far, far}, 0},
+        {"label", {20, 110}, Qt::LeftButton, {far, far}, 0},
+        {"disabled button", {160, 110}, Qt::LeftButton, {far, far}, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system_moves = 0;
+        QTest::mousePress(pointer, c.button, {}, c.press);
+        QTest::mouseMove(pointer, c.press + c.drag);
+        QTest::mouseMove(pointer, c.press + c.drag * 2);
+        QTest::mouseRelease(pointer, c.button, {}, c.press + c.drag * 2);
+        EXPECT_EQ(system_moves, c.system_moves);
+        EXPECT_EQ(window.pos(), QPoint(50, 50));
+    }
+
+    // Where the window system has no move of its own, the window follows.
+    system_takes_it = false;
+    system_moves = 0;
+    QTest::mousePress(pointer, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(pointer, QPoint(20 + far, 20 + 7));
+    EXPECT_EQ(system_moves, 1);
+    EXPECT_EQ(window.pos(), QPoint(50 + far, 50 + 7));
+    QTest::mouseRelease(pointer, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(system_moves, 1);
 }
 
 TEST(ImageButton, DrawsThePictureOfItsState) {
