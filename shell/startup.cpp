@@ -12,6 +12,7 @@
 #include "shell/settings_file.h"
 #include "shell/toolkit/icon_list.h"
 #include "shell/toolkit/program_end.h"
+#include "shell/toolkit/translations.h"
 
 namespace mivvo {
 namespace {
@@ -77,6 +78,10 @@ int program_entry(int argc, char** argv) {
     char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication application(qt_argc, qt_argv);
     QApplication::setApplicationName(QStringLiteral("Mivvo"));
+    // Every text of the window is Chinese, whatever the user's locale: so are
+    // the buttons of its boxes and the colour dialog, where Qt's translation
+    // is installed.
+    load_toolkit_translation(QLocale(QLocale::Chinese, QLocale::China), application);
     return run_program(QCoreApplication::applicationDirPath().toStdString());
 }
 
