@@ -1,6 +1,5 @@
 #include "shell/toolkit/shaped_window.h"
 
-#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QIcon>
@@ -89,9 +88,9 @@ void ShapedWindow::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPoint moved = event->globalPosition().toPoint() - drag_->pointer_at_press;
     if (!drag_->following) {
-        // A click with a trembling hand is no drag.
-        if (moved.manhattanLength() < QApplication::startDragDistance()) return;
-        // The window system has the pointer now; its release never reaches us.
+        // Handed on at the first move, so the window stays under the pointer
+        // where it was grabbed: the window system moves it from where the
+        // pointer is now. Its release then never reaches us.
         if (system_move_()) {
             drag_.reset();
             return;

@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -165,7 +164,7 @@ TEST_F(MainWindowTest, DraggedByItsBackgroundOnly) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     int system_moves = 0;
     w.set_system_move([&] { return ++system_moves, true; });
-    const QPoint far(QApplication::startDragDistance() + 20, 0);
+    const QPoint far(30, 0);
     const QPoint on_status = control<QWidget>(n::status_label).geometry().center();
     for (const auto& [at, moves] : {std::pair(QPoint(300, 50), 1), std::pair(on_status, 0)}) {
         SCOPED_TRACE(at.y());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
@@ -108,7 +107,7 @@ TEST(ShapedWindow, DragOnTheBackgroundStartsTheSystemMove) {
     bool system_takes_it = true;
     window.set_system_move([&] { return ++system_moves, system_takes_it; });
     QWindow* pointer = window.windowHandle();
-    const int far = QApplication::startDragDistance() + 20;
+    const int far = 30;
     struct Case {
         const char* name;
         QPoint press;
@@ -120,8 +119,8 @@ TEST(ShapedWindow, DragOnTheBackgroundStartsTheSystemMove) {
     const std::vector<Case> cases = {
         {"background", {20, 20}, Qt::LeftButton, {far, 5}, 1},
         {"background, upwards", {250, 180}, Qt::LeftButton, {-3, -far}, 1},
+        {"a pixel", {20, 20}, Qt::LeftButton, {1, 0}, 1},
         {"click on the background", {20, 20}, Qt::LeftButton, {0, 0}, 0},
-        {"trembling click", {20, 20}, Qt::LeftButton, {1, 1}, 0},
         {"right button", {20, 20}, Qt::RightButton, {far, far}, 0},
         {"label", {20, 110}, Qt::LeftButton, {far, far}, 0},
         {"disabled button", {160, 110}, Qt::LeftButton, {far, far}, 0},
@@ -138,15 +137,17 @@ TEST(ShapedWindow, DragOnTheBackgroundStartsTheSystemMove) {
         EXPECT_EQ(window.pos(), QPoint(50, 50));
     }
 
-    // Where the window system has no move of its own, the window follows.
+    // Where the window system has no move of its own, the window follows,
+    // keeping the pointer where it was grabbed.
     system_takes_it = false;
     system_moves = 0;
     QTest::mousePress(pointer, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseMove(pointer, QPoint(20 + far, 20 + 7));
-    EXPECT_EQ(system_moves, 1);
     EXPECT_EQ(window.pos(), QPoint(50 + far, 50 + 7));
+    QTest::mouseMove(pointer, QPoint(20 - 5, 20));  // the window has moved under it
+    EXPECT_EQ(window.pos(), QPoint(50 + far - 5, 50 + 7));
     QTest::mouseRelease(pointer, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(system_moves, 1);
+    EXPECT_EQ(system_moves, 1) << "asked once per drag";
 }
 
 }  // namespace
