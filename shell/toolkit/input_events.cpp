@@ -70,8 +70,7 @@ protected:
             // widget is told too.
             if (event->type() == QEvent::Hide && QWidget::mouseGrabber() == &widget_) widget_.releaseMouse();
             if (event->type() == QEvent::Show && widget_.isVisible()) widget_.grabMouse();
-        } else if (event->type() == QEvent::MouseMove && watched->isWindowType() &&
-                   QWidget::mouseGrabber() != &widget_) {
+        } else if (event->type() == QEvent::MouseMove && watched->isWindowType() && !widget_.isVisible()) {
             pass_on(*static_cast<QMouseEvent*>(event));
         }
         return false;
