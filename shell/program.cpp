@@ -7,6 +7,7 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/toolkit/program_end.h"
+#include "shell/toolkit/translations.h"
 
 namespace mivvo {
 
@@ -32,6 +33,10 @@ int program_entry(int argc, char** argv) {
     char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication application(qt_argc, qt_argv);
     QApplication::setApplicationName(QStringLiteral("Mivvo"));
+    // Every text of the window is Chinese, whatever the user's locale: so are
+    // the buttons of its boxes and the colour dialog, where Qt's translation
+    // is installed.
+    load_toolkit_translation(QLocale(QLocale::Chinese, QLocale::China), application);
     return run_program(QCoreApplication::applicationDirPath().toStdString());
 }
 

@@ -22,6 +22,13 @@ void set_width(QWidget& w, int width) { w.resize(width, w.height()); }
 
 void minimise_to_tray(HandlerContext& context, const EventArguments&) {
     ShapedWindow& window = *context.controls.main_window;
+    // Shrunk with no icon to bring it back, the window would be lost for
+    // good: without a notification area it is minimised as any window is,
+    // and the task bar gives it back.
+    if (!context.controls.tray_icon->has_notification_area()) {
+        window.showMinimized();
+        return;
+    }
     set_height(window, 0);
     set_width(window, 0);
     context.controls.tray_icon->add_tray_icon(resource_bytes(k_application_icon), QStringLiteral("Mivvo"));

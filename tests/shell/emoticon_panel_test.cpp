@@ -4,6 +4,8 @@
 
 #include "shell/emoticon_panel.h"
 #include "shell/toolkit/icon_list.h"
+#include "shell/toolkit/image_button.h"
+#include "shell/toolkit/transcript_view.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
 
@@ -147,6 +149,53 @@ TEST_F(EmoticonPanelTest, PointerLeavingTheListClosesThePanel) {
     toggle();
     EXPECT_TRUE(panel_open());
     toggle();
+    EXPECT_TRUE(panel_closed());
+}
+
+// Once the panel has closed, a click where the list stood reaches the
+// control the user sees there; the hidden list keeps hearing the pointer's
+// moves, so leaving its place still ends the capture as before.
+TEST_F(EmoticonPanelTest, ClickAfterAChoiceReachesTheControlUnderTheClosedList) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window()));
+    QTest::mouseClick(&control<QWidget>(n::toolbar_toggle), Qt::LeftButton);
+    auto& italic = control<ImageButton>(n::italic_button);
+    auto& transcript = control<TranscriptView>(n::transcript_view);
+    QWidget& top = window().window();
+    // Through the window, as the window system delivers them: grabs apply.
+    QWindow* pointer = top.windowHandle();
+    const QPoint on_italic = italic.mapTo(&top, italic.rect().center());
+    const QPoint on_transcript = list().geometry().topLeft() + QPoint(100, 40);
+    ASSERT_TRUE(list().geometry().contains(on_italic));
+    ASSERT_EQ(top.childAt(on_transcript), transcript.viewport());
+
+    toggle();
+    QListWidgetItem* item = list().item(3);
+    const QPoint on_item = list().viewport()->mapTo(&top, list().visualItemRect(item).center());
+    QTest::mouseMove(pointer, on_item);
+    ASSERT_EQ(window().context().emoticon_captured, 1);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, on_item);
+    ASSERT_TRUE(panel_closed());
+    ASSERT_EQ(input().toPlainText(), QStringLiteral("[/3]"));
+
+    EventLog list_pressed({{QEvent::MouseButtonPress, "press"}}, {list().viewport()});
+    EventLog transcript_pressed({{QEvent::MouseButtonPress, "press"}}, {transcript.viewport()});
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, on_transcript);
+    EXPECT_EQ(transcript_pressed.entries.size(), 1);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseMove(pointer, on_italic);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, on_italic);
+    EXPECT_TRUE(italic.is_pressed()) << "the italic button took the click";
+    EXPECT_EQ(input().toPlainText(), QStringLiteral("[/3]"));
+    EXPECT_TRUE(list_pressed.entries.isEmpty());
+    EXPECT_EQ(window().context().emoticon_captured, 1) << "still inside the list's place";
+
+    QTest::mouseMove(pointer, list().geometry().topLeft() + QPoint(30, -10));
+    EXPECT_EQ(window().context().emoticon_captured, 0);
+    toggle();
+    QTest::mouseMove(pointer, on_item);
+    EXPECT_EQ(window().context().emoticon_captured, 1);
+    EXPECT_EQ(QWidget::mouseGrabber(), list().mouse_target());
+    QTest::mouseMove(pointer, list().geometry().topLeft() + QPoint(30, -10));
     EXPECT_TRUE(panel_closed());
 }
 

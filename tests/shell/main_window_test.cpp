@@ -183,6 +183,26 @@ TEST_F(MainWindowTest, EarlierControlsLieAboveLaterOnes) {
     }
 }
 
+// The window is dragged by its face above the transcript view, never by a
+// control: the status line passes presses on, and is still no handle.
+TEST_F(MainWindowTest, DraggedByItsBackgroundOnly) {
+    start();
+    ShapedWindow& w = window().window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int system_moves = 0;
+    w.set_system_move([&] { return ++system_moves, true; });
+    const QPoint far(30, 0);
+    const QPoint on_status = control<QWidget>(n::status_label).geometry().center();
+    for (const auto& [at, moves] : {std::pair(QPoint(300, 50), 1), std::pair(on_status, 0)}) {
+        SCOPED_TRACE(at.y());
+        system_moves = 0;
+        QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(w.windowHandle(), at + far);
+        QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, at + far);
+        EXPECT_EQ(system_moves, moves);
+    }
+}
+
 TEST_F(MainWindowTest, TrayMenuHoldsItsSixItems) {
     start();
     QMenu& menu = tray_menu();

@@ -20,6 +20,8 @@ protected:
         Settings settings;
         settings.homepage_address = "https://example.org/get";
         start(settings);
+        // A desktop with a notification area, whatever the test's own has.
+        tray().set_notification_area_probe([] { return true; });
     }
     ShapedWindow& w() { return window().window(); }
     QAction& item(const char* caption) {
@@ -56,6 +58,30 @@ TEST_F(TrayMenuTest, MinimiseShrinksTheShownWindowAndAddsTheIcon) {
     EXPECT_TRUE(tray().icon().isVisible());
     EXPECT_EQ(tray().icon().toolTip(), QStringLiteral("Mivvo"));
     EXPECT_FALSE(tray().icon().icon().isNull());
+}
+
+// With nowhere to put the icon, shrinking would lose the window: it is
+// minimised instead, and comes back when the platform shows it again.
+TEST_F(TrayMenuTest, WithoutANotificationAreaMinimiseMinimises) {
+    bool area = false;
+    tray().set_notification_area_probe([&area] { return area; });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        minimise();
+        EXPECT_TRUE(w().isMinimized());
+        EXPECT_EQ(w().size(), QSize(689, 588));
+        EXPECT_FALSE(tray().icon().isVisible());
+        // What the task bar asks for.
+        w().setWindowState(w().windowState() & ~Qt::WindowMinimized);
+        EXPECT_FALSE(w().isMinimized());
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(w().geometry(), QRect(50, 50, 689, 588));
+    }
+    area = true;  // a tray host has started meanwhile
+    minimise();
+    EXPECT_FALSE(w().isMinimized());
+    EXPECT_EQ(w().size(), QSize(0, 0));
+    EXPECT_TRUE(tray().icon().isVisible());
 }
 
 TEST_F(TrayMenuTest, EachMinimiseAddsTheIconAgain) {

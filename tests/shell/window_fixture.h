@@ -25,6 +25,7 @@
 #include "shell/toolkit/tcp_client.h"
 #include "shell/toolkit/transcript_view.h"
 #include "shell/toolkit/tray_icon.h"
+#include "tests/shell/event_log.h"
 #include "tests/support/recording_client.h"
 #include "tests/support/temporary_folder.h"
 
@@ -65,28 +66,6 @@ protected:
     TemporaryFolder folder_;
     RecordingClient client_;
     std::unique_ptr<MainWindow> window_;
-};
-
-// Records, in order, the events of the given types that the watched
-// objects receive, each as "label object-name".
-class EventLog final : public QObject {
-public:
-    EventLog(std::initializer_list<std::pair<QEvent::Type, const char*>> types,
-             std::initializer_list<QObject*> watched)
-        : types_(types) {
-        for (QObject* object : watched) object->installEventFilter(this);
-    }
-    QStringList entries;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        for (const auto& [type, label] : types_)
-            if (event->type() == type) entries << QString::fromUtf8(label) + u' ' + watched->objectName();
-        return false;
-    }
-
-private:
-    std::vector<std::pair<QEvent::Type, const char*>> types_;
 };
 
 // Collects the warnings Qt prints while it lives.
