@@ -21,7 +21,7 @@ struct LinkState {
 };
 
 // Everything the chat core owns for one run, with the two seams it talks
-// through. The operations below take it by reference; none keeps it.
+// through. The operations take it by reference; none keeps it.
 struct ChatCore {
     ChatCore(Settings settings, std::filesystem::path program_folder, ChatView& view,
              ClientConnection& client)
@@ -37,20 +37,5 @@ struct ChatCore {
     LinkState link;
     FormatState format;
 };
-
-// Link with the chat server.
-void connect_to_server(ChatCore& core);
-void send_request(ChatCore& core, std::string_view request);
-void handle_connection_closed(ChatCore& core);
-
-// The handlers the window binds to its events.
-void search_for_stranger(ChatCore& core);
-void send_message(ChatCore& core);
-void handle_server_reply(ChatCore& core);
-
-// Received lines keep only the markup the chat-line template produces, and
-// name their sender "陌生人" and the user "我".
-std::string restrict_line_markup(std::string_view line);
-std::string swap_perspective(std::string_view line);
 
 }  // namespace mivvo

@@ -1,3 +1,5 @@
+#include "core/link.h"
+
 #include "core/chat_core.h"
 #include "core/client_connection.h"
 #include "core/request_cipher.h"

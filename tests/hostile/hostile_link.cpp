@@ -4,6 +4,8 @@
 
 #include <QHostAddress>
 
+#include "core/link.h"
+#include "core/reply_handler.h"
 #include "core/request_cipher.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"

@@ -98,13 +98,13 @@ TEST_F(StartupTest, FailedConnectIsQuiet) {
     window.load_window();
     EXPECT_EQ(window.core().link.connected, 0);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(window.control<PictureLabel>(n::status_label).text(), QStringLiteral("状态：准备就绪"));
-    EXPECT_FALSE(window.control<ImageButton>(n::send_button).isEnabled());
-    EXPECT_FALSE(window.control<QPlainTextEdit>(n::input_box).isEnabled());
+    EXPECT_EQ(window.controls().status_label->text(), QStringLiteral("状态：准备就绪"));
+    EXPECT_FALSE(window.controls().send_button->isEnabled());
+    EXPECT_FALSE(window.controls().input_box->isEnabled());
 
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
-    window.control<ImageButton>(n::search_button).click();
+    window.controls().search_button->click();
     EXPECT_EQ(window.core().link.connected, 1);
 }
 
