@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace mivvo::testing {
@@ -17,7 +18,12 @@ FolderWatch::~FolderWatch() {
 }
 
 std::optional<FolderWatch::Event> FolderWatch::next(std::chrono::milliseconds timeout) {
-    if (pending_.empty() && !read_events(timeout)) return std::nullopt;
+    // A read may bring only events of no interest, such as the watch ending.
+    const auto deadline = Clock::now() + timeout;
+    while (pending_.empty()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (!read_events(std::max(left, std::chrono::milliseconds(0)))) return std::nullopt;
+    }
     Event event = std::move(pending_.front());
     pending_.pop_front();
     return event;
@@ -28,18 +34,17 @@ bool FolderWatch::read_events(std::chrono::milliseconds timeout) {
     if (!watching() || poll(&readable, 1, static_cast<int>(timeout.count())) != 1) return false;
     alignas(inotify_event) char buffer[4096];
     const ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got <= 0) return false;
     const auto seen = Clock::now();
     for (ssize_t at = 0; at < got;) {
         inotify_event header;
         std::memcpy(&header, buffer + at, sizeof header);
-        const char* name = buffer + at + sizeof header;
-        const std::string named = header.len > 0 ? std::string(name) : std::string();
-        if (header.mask & IN_CREATE) pending_.push_back({Kind::created, named, seen});
-        if (header.mask & IN_CLOSE_WRITE) pending_.push_back({Kind::written, named, seen});
-        if (header.mask & IN_MOVED_TO) pending_.push_back({Kind::renamed_in, named, seen});
+        if (header.mask & IN_CREATE) pending_.push_back({Kind::created, seen});
+        if (header.mask & IN_CLOSE_WRITE) pending_.push_back({Kind::written, seen});
+        if (header.mask & IN_MOVED_TO) pending_.push_back({Kind::renamed_in, seen});
         at += static_cast<ssize_t>(sizeof header + header.len);
     }
-    return !pending_.empty();
+    return true;
 }
 
 }  // namespace mivvo::testing

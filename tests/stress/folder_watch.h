@@ -4,21 +4,19 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace mivvo::testing {
 
-// The files created in a folder, closed after writing and renamed into it, in
-// the order that happened, each with the moment this process learnt of it. The kernel
-// queues each event inside the call that caused it, so once a writer is gone
-// every step it took is there to read.
+// The files created in a folder, closed after writing and renamed into it,
+// in the order that happened, each with the moment this process learnt of
+// it. The kernel queues each event inside the call that caused it, so once a
+// writer is gone every step it took is there to read.
 class FolderWatch {
 public:
     using Clock = std::chrono::steady_clock;
     enum class Kind { created, written, renamed_in };
     struct Event {
         Kind kind;
-        std::string name;
         Clock::time_point seen;
     };
 
@@ -34,6 +32,8 @@ public:
     std::optional<Event> next_if_any() { return next(std::chrono::milliseconds(0)); }
 
 private:
+    // Waits at most `timeout` for events and reads those there; false when
+    // none came.
     bool read_events(std::chrono::milliseconds timeout);
 
     int fd_;
