@@ -30,7 +30,9 @@ void send_message(ChatCore& core) {
         return;
     }
     const std::string line = build_chat_line(core.format, convert_emoticon_codes(view.input_text(), view));
-    prepend_to_transcript(core, line);
+    // Stored as the partner stores it, so that markup typed as text reads the
+    // same on both sides; the line goes out as it was built.
+    prepend_to_transcript(core, restrict_line_markup(line));
     view.set_input_text("");
     view.set_status_text(chatting);
     send_request(core, private_message_request(core.link.stranger_id, line));

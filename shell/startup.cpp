@@ -44,6 +44,7 @@ void initialise_main_window(MainWindow& window, const EventArguments&) {
     for (int i = 0; i < k_emoticon_count; ++i) list.insert_item(-1, QString::number(i), i);
     window.control<QComboBox>(design_name::size_combo).setCurrentIndex(k_start_size_item);
     window.control<QComboBox>(design_name::face_combo).setCurrentIndex(k_start_face_item);
+    remove_transcript_leftovers(core);
     reset_transcript(core);
 }
 
