@@ -114,14 +114,16 @@ TagForm allowed_tag(std::string_view text) {
     case 'u': return taken(r.literal("<u>"), Element::u);
     case 'i':
         if (r.literal("<i>")) return {r.read_so_far(start), Element::i, false};
-        return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"), Element::none);
-    case 's': return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"), Element::span);
+        return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"),
+                     Element::none);
+    case 's':
+        return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"), Element::span);
     case 'f':
         if (!r.literal("<font face=")) return {};
         r.face_name();
         if (r.literal(">")) return {r.read_so_far(start), Element::font, false};
-        return taken(r.literal(" color=rgb(") && r.digits() && r.literal(",") && r.digits() && r.literal(",") &&
-                         r.digits() && r.literal(")>"),
+        return taken(r.literal(" color=rgb(") && r.digits() && r.literal(",") && r.digits() &&
+                         r.literal(",") && r.digits() && r.literal(")>"),
                      Element::font);
     case '/':
         switch (text[2]) {

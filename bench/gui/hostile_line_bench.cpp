@@ -67,9 +67,7 @@ std::string most_tags_honest_line() {
 
 std::string nested_bold() { return "<p>" + repeated_up_to("<b>", k_hostile_line_bytes) + "x"; }
 
-std::string nested_fonts() {
-    return "<p>" + repeated_up_to("<font face=a>", k_hostile_line_bytes) + "x";
-}
+std::string nested_fonts() { return "<p>" + repeated_up_to("<font face=a>", k_hostile_line_bytes) + "x"; }
 
 std::string distinct_faces() {
     std::string line = "<p>";
@@ -78,7 +76,9 @@ std::string distinct_faces() {
     return line + "</p>";
 }
 
-std::string pictures() { return "<p>" + repeated_up_to("<img src=img/0.gif />", k_hostile_line_bytes) + "</p>"; }
+std::string pictures() {
+    return "<p>" + repeated_up_to("<img src=img/0.gif />", k_hostile_line_bytes) + "</p>";
+}
 
 std::string paragraphs() { return repeated_up_to("<p>x</p>", k_hostile_line_bytes); }
 

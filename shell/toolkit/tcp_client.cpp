@@ -124,7 +124,8 @@ void TcpClient::end_message_on_pause() {
     // not that the peer paused: they are read first, and the pause starts
     // again from them.
     if (socket_ != nullptr && bytes_waiting(*socket_)) {
-        if (const auto due = framer_.due()) pause_timer_.start(std::max(until(*due), k_unframed_message_pause));
+        if (const auto due = framer_.due())
+            pause_timer_.start(std::max(until(*due), k_unframed_message_pause));
         return;
     }
     if (auto message = framer_.take_due(MessageFramer::Clock::now())) {

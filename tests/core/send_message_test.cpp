@@ -182,8 +182,8 @@ TEST_F(SendTest, TheSenderStoresWhatThePartnerStores) {
     struct Case {
         const char* name;
         std::string input;
-        std::string stored;           // the text as both transcripts hold it
-        std::string closed_after{};   // what the stored line gains at its end
+        std::string stored;          // the text as both transcripts hold it
+        std::string closed_after{};  // what the stored line gains at its end
     };
     // clang-format off
     const Case cases[] = {
@@ -214,7 +214,8 @@ TEST_F(SendTest, TheSenderStoresWhatThePartnerStores) {
         ASSERT_EQ(sent_requests(), Calls{message_bytes + "abc#$" + built});
 
         // What the server relays to the partner: the line after the identifier.
-        partner_client.pending_reply = private_message_tag() + field_separator() + "9" + field_separator() + built;
+        partner_client.pending_reply =
+            private_message_tag() + field_separator() + "9" + field_separator() + built;
         handle_server_reply(partner);
         EXPECT_EQ(read_whole_file(transcript_path(partner)), swap_perspective(stored) + welcome_block());
     }

@@ -137,8 +137,9 @@ TEST_F(LinkTest, ClosedConnectionTurnsSendingOffAndSaysSo) {
     pair_with("abc");
     view.status_text = "before";
     handle_connection_closed(core);
-    EXPECT_EQ(journal, (std::vector<std::string>{"client close_client", "view set_send_controls_enabled(false)",
-                                                 "view set_status_text"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"client close_client", "view set_send_controls_enabled(false)",
+                                        "view set_status_text"}));
     EXPECT_EQ(view.status_text, gbk("状态：服务器没开放或者网络故障！"));
     EXPECT_EQ(core.link.connected, 0);
     EXPECT_EQ(core.link.stranger_id, "abc");

@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
     // other could talk to none of them.
     const std::string password = parser.value(password_option).toStdString();
     if (!mivvo::is_request_password(password))
-        return refuse("--password wants three upper-case ASCII letters (A to Z), as the clients' "
-                      "request_password");
+        return refuse(
+            "--password wants three upper-case ASCII letters (A to Z), as the clients' "
+            "request_password");
 
     // Deriving the key takes a while; better now than while the first
     // client waits, and a cipher library that cannot work stops us here.
