@@ -82,6 +82,9 @@ std::string pictures() {
 
 std::string paragraphs() { return repeated_up_to("<p>x</p>", k_hostile_line_bytes); }
 
+// No tag at all: every byte a stray "<", each written out as an entity.
+std::string stray_brackets() { return "<p>" + std::string(k_hostile_line_bytes, '<') + "</p>"; }
+
 std::string huge_font_size() {
     return "<p><span style=font-size:" + std::string(9, '9') + "pt;>" + gbk("我") + "</span></p>";
 }
@@ -101,6 +104,7 @@ const std::vector<LineCase>& line_cases() {
         {"pictures", pictures},
         {"paragraphs", paragraphs},
         {"huge_font_size", huge_font_size},
+        {"stray_brackets", stray_brackets},
     };
     return cases;
 }
