@@ -24,10 +24,12 @@ namespace mivvo {
 // at a zero byte.
 inline constexpr char k_reply_end = '\0';
 
-// A client takes whatever one read brings as one reply: two replies that
-// reach it together read as one garbled reply (a partner leaving, then the
-// new count, would read as a new partner). So replies to one client leave at
-// least this far apart, which a client's read easily keeps up with.
+// A client that takes whatever one read brings as one reply reads two
+// replies that reach it together as one garbled reply (a partner leaving,
+// then the new count, would read as a new partner). Such clients are still
+// about, so replies to one client leave at least this far apart, which their
+// reads easily keep up with. Without it, a fast reader on this machine got a
+// departure and the count that follows it in one read one time in five.
 inline constexpr std::chrono::milliseconds k_reply_gap{100};
 
 // Replies one client has waiting or unsent, at most. A line that would pass
