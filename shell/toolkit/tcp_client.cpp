@@ -106,12 +106,15 @@ void TcpClient::close_client() {
     socket_->abort();
 }
 
+std::vector<std::string> TcpClient::frame_what_arrived() {
+    const QByteArray bytes = socket_->readAll();
+    return framer_.append({bytes.constData(), static_cast<std::size_t>(bytes.size())},
+                          MessageFramer::Clock::now());
+}
+
 void TcpClient::read_arrivals() {
     if (socket_ == nullptr) return;
-    const QByteArray bytes = socket_->readAll();
-    const auto now = MessageFramer::Clock::now();
-    std::vector<std::string> messages =
-        framer_.append({bytes.constData(), static_cast<std::size_t>(bytes.size())}, now);
+    std::vector<std::string> messages = frame_what_arrived();
     if (const auto due = framer_.due())
         pause_timer_.start(until(*due));
     else
@@ -121,8 +124,8 @@ void TcpClient::read_arrivals() {
 
 void TcpClient::end_message_on_pause() {
     // Bytes that came but are not read yet mean that this process was slow,
-    // not that the peer paused: they are read first, and the pause starts
-    // again from them.
+    // not that the peer paused: their own event reads them, and the pause
+    // starts again from there.
     if (socket_ != nullptr && bytes_waiting(*socket_)) {
         if (const auto due = framer_.due())
             pause_timer_.start(std::max(until(*due), k_unframed_message_pause));
@@ -137,11 +140,7 @@ void TcpClient::end_message_on_pause() {
 
 void TcpClient::end_connection() {
     std::vector<std::string> messages;
-    if (socket_ != nullptr && socket_->isOpen()) {
-        const QByteArray bytes = socket_->readAll();
-        messages = framer_.append({bytes.constData(), static_cast<std::size_t>(bytes.size())},
-                                  MessageFramer::Clock::now());
-    }
+    if (socket_ != nullptr && socket_->isOpen()) messages = frame_what_arrived();
     pause_timer_.stop();
     // Whatever came last is a message too: nothing more will end it.
     if (auto rest = framer_.take_rest()) messages.push_back(std::move(*rest));

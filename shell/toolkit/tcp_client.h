@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "core/client_connection.h"
 #include "shell/toolkit/message_framer.h"
@@ -46,6 +47,7 @@ signals:
     void connection_closed();
 
 private:
+    std::vector<std::string> frame_what_arrived();
     void read_arrivals();
     void end_message_on_pause();
     void end_connection();
