@@ -1,3 +1,5 @@
+#include "core/link.h"
+
 #include "core/chat_core.h"
 #include "core/chat_view.h"
 #include "core/client_connection.h"

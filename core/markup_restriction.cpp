@@ -1,10 +1,10 @@
+#include "core/markup_restriction.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "core/chat_core.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

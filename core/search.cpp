@@ -1,6 +1,9 @@
+#include "core/search.h"
+
 #include "core/chat_core.h"
 #include "core/chat_view.h"
 #include "core/gbk_codec.h"
+#include "core/link.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
 

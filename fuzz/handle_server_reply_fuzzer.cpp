@@ -10,6 +10,7 @@
 
 #include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/stress/markup_scanner.h"
 #include "tests/support/recording_view.h"

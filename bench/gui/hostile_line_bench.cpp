@@ -16,6 +16,7 @@
 
 #include "bench/sample_lines.h"
 #include "core/chat_core.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"
@@ -121,7 +122,7 @@ void received_line_to_screen(benchmark::State& state, const LineCase& c) {
     MainWindow window({.program_folder = folder.path(), .settings = Settings{}, .client = &client});
     window.load_window();
     ChatCore& core = window.core();
-    auto& view = window.control<TranscriptView>(design_name::transcript_view);
+    TranscriptView& view = *window.controls().transcript_view;
 
     std::string base;
     for (int i = 0; i < k_transcript_lines; ++i) base += typical_line();

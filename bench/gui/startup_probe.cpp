@@ -18,7 +18,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/startup.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace mivvo {
 
@@ -15,7 +18,10 @@ namespace mivvo {
 QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour);
 
 // A top-level window without border or title bar that draws a background
-// picture from its top-left corner and can take its outline from it.
+// picture from its top-left corner and can take its outline from it. Having
+// no title bar, it is dragged by its own background: a press there, not on
+// a control, and a move of the pointer hand it to the window system's own
+// move. Where that has none, the window follows the pointer itself.
 class ShapedWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +40,10 @@ public:
     // The window icon from icon file bytes (ICO or any format Qt reads).
     void set_icon(const QByteArray& file_bytes);
 
+    // What starts the window system's move while the button is down; true
+    // when the window system took the drag over. For tests.
+    void set_system_move(std::function<bool()> start) { system_move_ = std::move(start); }
+
 signals:
     // The window became the active one; never while it is shrunk to 0 x 0.
     void activated();
@@ -44,10 +54,22 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A press on the background, until the drag is handed on or ends.
+    struct Drag {
+        QPoint pointer_at_press;  // on the screen
+        QPoint window_at_press;
+        bool following = false;  // the window follows the pointer itself
+    };
+
     QByteArray background_bytes_;
     QPixmap background_;
+    std::function<bool()> system_move_;
+    std::optional<Drag> drag_;
 };
 
 }  // namespace mivvo

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/client_connection.h"
 #include "shell/toolkit/message_framer.h"
 
 class QTcpSocket;
@@ -18,13 +17,13 @@ namespace mivvo {
 // or a silent resolver never freezes the window for long.
 inline constexpr std::chrono::milliseconds k_connect_timeout{3000};
 
-// The chat core's connection to the chat server over QTcpSocket. Both signals
+// A TCP connection over QTcpSocket that trades byte strings. Both signals
 // are raised on the thread that owns the client, one at a time: data_arrived
 // once per message, as a MessageFramer cuts them from what arrives
 // (take_received_bytes then gives that message, its zero byte included), and
 // connection_closed when the peer or the network ends the connection, after
 // the last bytes have gone out as a message.
-class TcpClient final : public QObject, public ClientConnection {
+class TcpClient final : public QObject {
     Q_OBJECT
 public:
     explicit TcpClient(QObject* parent = nullptr);
@@ -33,14 +32,14 @@ public:
     // 1 once connected, 0 otherwise. Blocks the calling thread, name lookup
     // included, for at most k_connect_timeout. Any earlier connection is
     // dropped first, without a connection_closed.
-    int connect_client(const std::string& host, int port) override;
+    int connect_client(const std::string& host, int port);
     // One write; dropped silently while not connected.
-    void send_bytes(const std::string& data) override;
+    void send_bytes(const std::string& data);
     // Inside data_arrived: the message it brings; "" anywhere else.
-    std::string take_received_bytes() override;
+    std::string take_received_bytes();
     // Ends the connection without raising connection_closed: whoever closes
     // it already knows.
-    void close_client() override;
+    void close_client();
 
 signals:
     void data_arrived();

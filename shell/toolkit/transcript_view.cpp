@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 
-#include "core/gbk_codec.h"
 #include "shell/toolkit/html_colour_attributes.h"
 #include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/transcript_prepend.h"
@@ -23,16 +23,10 @@ QVariant refused(int type) {
     return QString();
 }
 
-// The HTML that GBK file bytes hold, as the view hands it to Qt.
-QString html_of(QByteArrayView bytes) {
-    const std::string utf8 =
-        gbk_to_utf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-    return translate_rgb_colour_attributes(QString::fromStdString(utf8));
-}
-
 }  // namespace
 
-TranscriptView::TranscriptView(QWidget* parent) : QTextBrowser(parent) {
+TranscriptView::TranscriptView(TextDecoder decode, QWidget* parent)
+    : QTextBrowser(parent), decode_(std::move(decode)) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     // Nobody edits the transcript; lines put in front must not pile up as
@@ -94,6 +88,11 @@ void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
     document()->clear();
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + u'/'));
     setHtml(html_of(bytes));
+}
+
+// The HTML that file bytes hold, as the view hands it to Qt.
+QString TranscriptView::html_of(QByteArrayView bytes) const {
+    return translate_rgb_colour_attributes(decode_(bytes));
 }
 
 bool TranscriptView::put_in_front(QByteArrayView new_bytes) {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
+#include "core/reply_handler.h"
 #include "core/text.h"
 #include "tests/core/core_fixture.h"
 

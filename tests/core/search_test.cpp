@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/link.h"
+#include "core/search.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
 #include "tests/core/core_fixture.h"

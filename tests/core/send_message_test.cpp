@@ -8,6 +8,9 @@
 
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/link.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"

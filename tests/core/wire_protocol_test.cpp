@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/link.h"
 #include "core/text.h"
 #include "tests/core/core_fixture.h"
 

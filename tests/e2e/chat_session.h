@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/search.h"
 #include "tests/e2e/chat_server_process.h"
 #include "tests/e2e/event_wait.h"
 #include "tests/e2e/wired_client.h"

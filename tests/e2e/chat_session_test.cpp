@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
+#include "core/reply_handler.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
 #include "tests/e2e/chat_session.h"

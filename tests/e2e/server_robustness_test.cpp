@@ -6,9 +6,10 @@
 #include <random>
 #include <string>
 
-#include "core/chat_core.h"
 #include "core/gbk_codec.h"
 #include "core/request_cipher.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/wire_protocol.h"
 #include "tests/e2e/chat_session.h"
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/wire_protocol.h"
 #include "tests/hostile/hostile_link.h"
 #include "tests/hostile/outcome.h"

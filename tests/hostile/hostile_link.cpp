@@ -5,7 +5,10 @@
 
 #include <QHostAddress>
 
+#include "core/link.h"
+#include "core/reply_handler.h"
 #include "core/request_cipher.h"
+#include "core/search.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"

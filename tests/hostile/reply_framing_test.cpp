@@ -7,6 +7,7 @@
 
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
 #include "shell/toolkit/message_framer.h"

@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "core/link.h"
 #include "core/whole_file.h"
 #include "shell/toolkit/image_button.h"
 #include "shell/toolkit/picture_widgets.h"
@@ -100,7 +101,7 @@ TEST_F(KeyboardShortcutsTest, AltCSearchesFromTheTranscriptView) {
 TEST_F(KeyboardShortcutsTest, AfterTheConnectionClosedNoLineIsSent) {
     pair();
     input().setPlainText("lost");
-    window().run(Handler::handle_connection_closed);
+    handle_connection_closed(window().core());
     const std::string before = transcript();
     auto& send = control<ImageButton>(n::send_button);
     QTest::mouseClick(&send, Qt::LeftButton);

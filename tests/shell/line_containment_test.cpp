@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 
 namespace mivvo {
 namespace {

@@ -100,16 +100,16 @@ TEST_F(StartupTest, FailedConnectSaysTheServerCannotBeReached) {
     EXPECT_EQ(window.core().link.connected, 0);
     EXPECT_TRUE(boxes.boxes.empty());
     const QString unreachable = QStringLiteral("状态：服务器没开放或者网络故障！");
-    EXPECT_EQ(window.control<PictureLabel>(n::status_label).text(), unreachable);
-    EXPECT_FALSE(window.control<ImageButton>(n::send_button).isEnabled());
-    EXPECT_FALSE(window.control<QPlainTextEdit>(n::input_box).isEnabled());
+    EXPECT_EQ(window.controls().status_label->text(), unreachable);
+    EXPECT_FALSE(window.controls().send_button->isEnabled());
+    EXPECT_FALSE(window.controls().input_box->isEnabled());
 
     // A connect that works changes nothing else; the server's replies will.
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
-    window.control<ImageButton>(n::search_button).click();
+    window.controls().search_button->click();
     EXPECT_EQ(window.core().link.connected, 1);
-    EXPECT_EQ(window.control<PictureLabel>(n::status_label).text(), unreachable);
+    EXPECT_EQ(window.controls().status_label->text(), unreachable);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

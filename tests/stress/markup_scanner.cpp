@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/chat_core.h"
+#include "core/markup_restriction.h"
 
 namespace mivvo::testing {
 namespace {

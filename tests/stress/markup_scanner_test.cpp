@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "tests/stress/markup_scanner.h"
 
 namespace mivvo::testing {
