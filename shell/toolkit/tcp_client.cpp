@@ -1,7 +1,5 @@
 #include "shell/toolkit/tcp_client.h"
 
-#include <sys/ioctl.h>
-
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -12,6 +10,12 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/ioctl.h>
+#endif
 
 namespace mivvo {
 namespace {
@@ -47,9 +51,15 @@ std::vector<QHostAddress> resolve(const std::string& host, const QDeadlineTimer&
 // Bytes the system holds for the socket that it has not read yet.
 bool bytes_waiting(QTcpSocket& socket) {
     if (socket.bytesAvailable() > 0) return true;
-    int unread = 0;
     const auto descriptor = socket.socketDescriptor();
-    return descriptor >= 0 && ::ioctl(static_cast<int>(descriptor), FIONREAD, &unread) == 0 && unread > 0;
+    if (descriptor < 0) return false;
+#ifdef Q_OS_WIN
+    u_long unread = 0;
+    return ::ioctlsocket(static_cast<SOCKET>(descriptor), FIONREAD, &unread) == 0 && unread > 0;
+#else
+    int unread = 0;
+    return ::ioctl(static_cast<int>(descriptor), FIONREAD, &unread) == 0 && unread > 0;
+#endif
 }
 
 // A timer never fires before its time, so whatever is left rounds up.
