@@ -12,8 +12,8 @@ class ChatView;
 class ClientConnection;
 
 struct LinkState {
-    // 1 once a connect has succeeded; never goes back, even when the server
-    // closes the connection.
+    // 1 while connected: set by each connect, back to 0 when the connection
+    // closes, so that the next search connects again.
     int connected = 0;
     // A partner's identifier, the alone marker or "", never the left marker.
     std::string stranger_id;

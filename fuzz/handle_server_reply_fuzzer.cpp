@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto scan = mivvo::testing::scan_restricted_markup(*stored);
         if (!scan.ok) std::fprintf(stderr, "%s at %zu\n", scan.problem.c_str(), scan.offset);
         MIVVO_FUZZ_CHECK(scan.ok, "a stored line holds only template markup");
+        MIVVO_FUZZ_CHECK(scan.left_open == 0, "a stored line leaves no element open");
     }
     return 0;
 }

@@ -43,6 +43,7 @@ void initialise_main_window(HandlerContext& context, const EventArguments&) {
     for (int i = 0; i < k_emoticon_count; ++i) controls.emoticon_list->insert_item(-1, QString::number(i), i);
     controls.size_combo->setCurrentIndex(k_start_size_item);
     controls.face_combo->setCurrentIndex(k_start_face_item);
+    remove_transcript_leftovers(core);
     reset_transcript(core);
 }
 

@@ -30,8 +30,8 @@ protected:
         if (HasFailure()) std::cerr << "server log:\n" << server.log();
     }
 
-    // Started and counted in, one after the other, so that no two count
-    // replies can reach one client in a single read.
+    // Started and counted in, one after the other, so that every client has
+    // seen the count of each join before the next one comes.
     std::unique_ptr<WiredClient> join(int online_after) {
         auto client = std::make_unique<WiredClient>(server.port());
         client->start();
