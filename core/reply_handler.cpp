@@ -35,7 +35,8 @@ void handle_search_reply(ChatCore& core, const std::vector<std::string>& fields)
 void handle_private_message_reply(ChatCore& core, const std::vector<std::string>& fields) {
     static const std::string stranger_talking = gbk("陌生人正在跟我聊天");
     if (fields.size() < 2) return;
-    core.link.stranger_id = fields[1];
+    // The left marker names nobody; it never becomes the partner.
+    if (fields[1] != left_marker()) core.link.stranger_id = fields[1];
     if (fields.size() < 3) return;
     const std::string line = swap_perspective(restrict_line_markup(fields[2]));
     if (prepend_to_transcript(core, line) != 0) core.view.set_status_text(stranger_talking);

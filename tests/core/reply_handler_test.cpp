@@ -114,6 +114,8 @@ TEST_F(ReplyTest, PrivateMessages) {
     const Case cases[] = {
         {"no field 1", true, message_reply, "old", std::nullopt},
         {"two fields change the partner only", true, message_reply + "#$s9", "s9", std::nullopt},
+        {"the left marker as sender is not kept", true, message_reply + "#$" + left_marker(), "old",
+         std::nullopt},
         {"template line, names swapped", true,
          message_reply + "#$s9#$" + example_line("我", "陌生人", "我是陌生人"), "s9",
          example_line("陌生人", "我", "我是陌生人")},
@@ -127,6 +129,8 @@ TEST_F(ReplyTest, PrivateMessages) {
          gbk("&lt;script&gt;陌生人&lt;/script&gt;&amp;")},
         {"empty line", true, message_reply + "#$s9#$", "s9", ""},
         {"empty sender", true, message_reply + "#$#$<p>x</p>", "", "<p>x</p>"},
+        {"the left marker as sender, with a line", true, message_reply + "#$" + left_marker() + "#$<p>x</p>",
+         "old", "<p>x</p>"},
     };
     // clang-format on
     for (const Case& c : cases) {
