@@ -6,10 +6,12 @@
 #include <iostream>
 
 #include "core/chat_core.h"
+#include "core/request_key.h"
 #include "core/transcript.h"
 #include "shell/main_window.h"
 #include "shell/resources.h"
 #include "shell/settings_file.h"
+#include "shell/toolkit/first_frame.h"
 #include "shell/toolkit/icon_list.h"
 #include "shell/toolkit/program_end.h"
 
@@ -64,6 +66,11 @@ int run_program(const std::filesystem::path& program_folder) {
     register_end_routine([&window] { free_global_texts(window.core()); });
     QObject::connect(&window.window(), &ShapedWindow::closed, &window.window(),
                      [] { QCoreApplication::quit(); });
+    // A password of the installation's own has its key derived off the GUI
+    // thread once the window is up, so that neither the window nor the
+    // first search waits for it.
+    after_first_frame(window.window(),
+                      [&window] { prepare_request_key(window.core().settings.request_password); });
     window.load_window();
     QApplication::exec();
     // The loop also ends when the window was closed some other way.

@@ -3,13 +3,13 @@
 #include <iostream>
 
 #include "core/request_cipher.h"
+#include "core/settings.h"
 #include "tools/chat-server/chat_server.h"
 
 namespace {
 
 // The client's defaults, so that a client without settings finds it.
 constexpr quint16 k_default_port = 14141;
-constexpr const char* k_default_password = "QXT";
 
 // Where the clients can reach it, bracketed when it is an IPv6 address.
 std::string endpoint_text(const QHostAddress& address, quint16 port) {
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         "port", "The TCP port; 0 picks a free one. Either way the first line on standard output names it.",
         "port", QString::number(k_default_port));
     const QCommandLineOption password_option("password", "The password requests are encrypted with.",
-                                             "password", k_default_password);
+                                             "password",
+                                             QString::fromUtf8(mivvo::k_default_request_password));
     parser.addOptions({listen_option, port_option, password_option});
     parser.process(application);
     if (!parser.positionalArguments().isEmpty())
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     const std::string password = parser.value(password_option).toStdString();
     if (password.empty()) return refuse("--password must not be empty");
 
-    // Deriving the key takes a while; better now than while the first
-    // client waits, and a cipher library that cannot work stops us here.
+    // Deriving a password's key takes a while; better now than while the
+    // first client waits, and a cipher library that cannot work stops us
+    // here.
     if (mivvo::encrypt_data("", password, mivvo::k_request_algorithm).empty()) {
         std::cerr << "mivvo-chat-server: the request cipher is not available" << std::endl;
         return 1;
