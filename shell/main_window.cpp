@@ -11,7 +11,6 @@
 #include "shell/toolkit/icon_list.h"
 #include "shell/toolkit/image_button.h"
 #include "shell/toolkit/input_events.h"
-#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/picture_widgets.h"
 #include "shell/toolkit/tcp_client.h"
 #include "shell/toolkit/transcript_view.h"
@@ -20,7 +19,7 @@
 namespace mivvo {
 namespace {
 
-QPixmap picture(std::string_view name) { return QPixmap::fromImage(read_picture_file(from_utf8(name))); }
+QPixmap picture(std::string_view name) { return QPixmap::fromImage(resource_picture(name)); }
 
 QList<QPixmap> pictures(const ControlDefinition& control) {
     QList<QPixmap> result;
@@ -37,7 +36,7 @@ QWidget* create_widget(const ControlDefinition& control) {
     case ControlKind::icon_list: {
         auto* list = new IconList;
         if (!control.pictures.empty())
-            list->set_image_list(read_picture_file(from_utf8(control.pictures.front())),
+            list->set_image_list(resource_picture(control.pictures.front()),
                                  QSize(control.image_size, control.image_size));
         return list;
     }
@@ -120,7 +119,7 @@ void MainWindow::build(const WindowDefinition& definition, ClientConnection* inj
     window_->setObjectName(from_utf8(definition.name));
     window_->setWindowTitle(from_utf8(definition.title));
     window_->setGeometry(definition.geometry);
-    window_->set_background_picture(resource_bytes(definition.background_picture));
+    window_->set_background_picture(resource_picture(definition.background_picture));
 
     for (const ControlDefinition& control : definition.controls) {
         const QString name = from_utf8(control.name);

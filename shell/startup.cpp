@@ -36,11 +36,8 @@ void initialise_main_window(MainWindow& window, const EventArguments&) {
     ChatCore& core = window.core();
     set_format_defaults(core.format);
     window.view().set_send_controls_enabled(false);
-    window.window().set_icon(resource_bytes(k_application_icon));
-    {
-        const QByteArray picture = window.window().background_picture();
-        window.window().shape_window_from_picture(picture, k_outline_colour);
-    }
+    window.window().set_icon(resource_picture(k_application_icon));
+    window.window().shape_window_from_picture(window.window().background_picture(), k_outline_colour);
     connect_to_server(core);
     auto& list = window.control<IconList>(design_name::emoticon_list);
     for (int i = 0; i < k_emoticon_count; ++i) list.insert_item(-1, QString::number(i), i);

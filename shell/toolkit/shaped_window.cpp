@@ -3,9 +3,10 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 
-#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/windows_colour.h"
 
 namespace mivvo {
@@ -23,15 +24,12 @@ QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour) {
 
 ShapedWindow::ShapedWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
 
-void ShapedWindow::set_background_picture(const QByteArray& file_bytes) {
-    background_bytes_ = file_bytes;
-    background_ = QPixmap::fromImage(read_picture(file_bytes));
+void ShapedWindow::set_background_picture(const QImage& picture) {
+    background_ = picture;
     update();
 }
 
-void ShapedWindow::shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour) {
-    // Usually the background's own bytes, already decoded.
-    const QImage picture = file_bytes == background_bytes_ ? background_.toImage() : read_picture(file_bytes);
+void ShapedWindow::shape_window_from_picture(const QImage& picture, std::uint32_t transparent_colour) {
     const QRegion region = opaque_region(picture, transparent_colour);
     if (region.isEmpty())
         clearMask();
@@ -39,9 +37,7 @@ void ShapedWindow::shape_window_from_picture(const QByteArray& file_bytes, std::
         setMask(region);
 }
 
-void ShapedWindow::set_icon(const QByteArray& file_bytes) {
-    setWindowIcon(QIcon(QPixmap::fromImage(read_picture(file_bytes))));
-}
+void ShapedWindow::set_icon(const QImage& picture) { setWindowIcon(QIcon(QPixmap::fromImage(picture))); }
 
 bool ShapedWindow::event(QEvent* event) {
     // Shrunk to nothing, the window is off the screen and cannot become the
@@ -51,10 +47,18 @@ bool ShapedWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void ShapedWindow::paintEvent(QPaintEvent*) {
+void ShapedWindow::paintEvent(QPaintEvent* event) {
     if (background_.isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    // One rectangle of the paint region at a time: clipped to a rectangle,
+    // the picture is copied row by row. Clipped to the whole region (the
+    // outline, less the controls that paint themselves) it would go through
+    // Qt's general span filler, which starts a pool of threads for a picture
+    // this tall.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(0, 0, background_);
+    }
 }
 
 void ShapedWindow::closeEvent(QCloseEvent* event) {

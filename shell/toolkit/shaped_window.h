@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
-#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
@@ -21,18 +19,17 @@ class ShapedWindow final : public QWidget {
 public:
     explicit ShapedWindow(QWidget* parent = nullptr);
 
-    // The picture's file bytes (a BMP, say); empty for none.
-    void set_background_picture(const QByteArray& file_bytes);
-    const QByteArray& background_picture() const { return background_bytes_; }
+    // A null picture for none. The window keeps the picture, not a copy: one
+    // that wraps pixels compiled into the program stays where it is.
+    void set_background_picture(const QImage& picture);
+    const QImage& background_picture() const { return background_; }
 
     // Only the picture's pixels that are not of the colour (0x00BBGGRR) stay
-    // drawn and clickable; everything outside the picture is cut away too. An
-    // empty or unreadable picture leaves the outline whole: there is nothing
-    // to cut it from.
-    void shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour);
+    // drawn and clickable; everything outside the picture is cut away too. A
+    // null picture leaves the outline whole: there is nothing to cut it from.
+    void shape_window_from_picture(const QImage& picture, std::uint32_t transparent_colour);
 
-    // The window icon from icon file bytes (ICO or any format Qt reads).
-    void set_icon(const QByteArray& file_bytes);
+    void set_icon(const QImage& picture);
 
 signals:
     // The window became the active one; never while it is shrunk to 0 x 0.
@@ -46,8 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QByteArray background_bytes_;
-    QPixmap background_;
+    QImage background_;
 };
 
 }  // namespace mivvo

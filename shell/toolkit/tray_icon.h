@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QImage>
 #include <QMenu>
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ class TrayIcon final : public QObject {
 public:
     explicit TrayIcon(QObject* parent = nullptr);
 
-    void add_tray_icon(const QByteArray& icon_file_bytes, const QString& tip);
+    void add_tray_icon(const QImage& picture, const QString& tip);
     const QSystemTrayIcon& icon() const { return icon_; }
     QSystemTrayIcon& icon() { return icon_; }
 

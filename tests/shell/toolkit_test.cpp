@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QPainter>
@@ -42,20 +41,12 @@ QImage rounded_picture(const std::vector<int>& top_left, const std::vector<int>&
     return picture;
 }
 
-QByteArray bmp_bytes(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    return bytes;
-}
-
 TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
     const QImage picture =
         rounded_picture({8, 5, 4, 3, 2, 1}, {7, 5, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1});
     ShapedWindow window;
     window.resize(689, 588);
-    window.set_background_picture(bmp_bytes(picture));
+    window.set_background_picture(picture);
     window.shape_window_from_picture(window.background_picture(), 0xFF00FF);
     const QRegion mask = window.mask();
     const OutlineCount count = count_outline(mask, QSize(689, 588), picture, k_magenta);
@@ -66,13 +57,11 @@ TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
     EXPECT_TRUE(mask.contains(QPoint(8, 0)));
 }
 
-TEST(ShapedWindow, UnreadablePictureLeavesTheOutlineWhole) {
+TEST(ShapedWindow, NoPictureLeavesTheOutlineWhole) {
     ShapedWindow window;
     window.resize(100, 100);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("not a picture")}) {
-        window.shape_window_from_picture(bytes, 0xFF00FF);
-        EXPECT_TRUE(window.mask().isEmpty());
-    }
+    window.shape_window_from_picture(QImage(), 0xFF00FF);
+    EXPECT_TRUE(window.mask().isEmpty());
 }
 
 // A window shrunk to nothing is off the screen; an activation that arrives
