@@ -57,6 +57,26 @@ TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
     EXPECT_TRUE(mask.contains(QPoint(8, 0)));
 }
 
+// A paint region of several rectangles (the outline, less the controls that
+// paint themselves) gets the picture in every one of them and nothing beyond.
+TEST(ShapedWindow, DrawsThePictureInEveryRectangleOfThePaintRegion) {
+    QImage picture(90, 80, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
+    ShapedWindow window;
+    window.resize(100, 80);
+    window.set_background_picture(picture);
+    const QRegion region = QRegion(0, 0, 90, 30) + QRegion(0, 50, 40, 30) + QRegion(60, 35, 30, 45);
+    ASSERT_GT(region.rectCount(), 2);
+    QImage shown(100, 80, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    window.render(&shown, QPoint(), region, QWidget::DrawChildren);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), region.contains(QPoint(x, y)) ? picture.pixel(x, y) : qRgb(0, 0, 0))
+                << x << "," << y;
+}
+
 TEST(ShapedWindow, NoPictureLeavesTheOutlineWhole) {
     ShapedWindow window;
     window.resize(100, 100);
