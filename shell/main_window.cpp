@@ -19,7 +19,7 @@
 namespace mivvo {
 namespace {
 
-QPixmap picture(std::string_view name) { return QPixmap::fromImage(resource_picture(name)); }
+QPixmap picture(std::string_view name) { return QPixmap::fromImage(resource_picture(name).to_image()); }
 
 QList<QPixmap> pictures(const ControlDefinition& control) {
     QList<QPixmap> result;
@@ -36,7 +36,7 @@ QWidget* create_widget(const ControlDefinition& control) {
     case ControlKind::icon_list: {
         auto* list = new IconList;
         if (!control.pictures.empty())
-            list->set_image_list(resource_picture(control.pictures.front()),
+            list->set_image_list(resource_picture(control.pictures.front()).to_image(),
                                  QSize(control.image_size, control.image_size));
         return list;
     }

@@ -36,7 +36,7 @@ void initialise_main_window(MainWindow& window, const EventArguments&) {
     ChatCore& core = window.core();
     set_format_defaults(core.format);
     window.view().set_send_controls_enabled(false);
-    window.window().set_icon(resource_picture(k_application_icon));
+    window.window().set_icon(resource_picture(k_application_icon).to_image());
     window.window().shape_window_from_picture(window.window().background_picture(), k_outline_colour);
     connect_to_server(core);
     auto& list = window.control<IconList>(design_name::emoticon_list);

@@ -22,7 +22,7 @@ QSize design_size() { return main_window_definition().geometry.size(); }
 void minimise_to_tray(MainWindow& window, const EventArguments&) {
     set_height(window.window(), 0);
     set_width(window.window(), 0);
-    window.tray().add_tray_icon(resource_picture(k_application_icon), QStringLiteral("Mivvo"));
+    window.tray().add_tray_icon(resource_picture(k_application_icon).to_image(), QStringLiteral("Mivvo"));
 }
 
 void show_tray_menu(MainWindow& window, const EventArguments&) {

@@ -1,6 +1,5 @@
 #include "shell/toolkit/shaped_window.h"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPaintEvent>
@@ -11,26 +10,15 @@
 
 namespace mivvo {
 
-QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour) {
-    if (picture.isNull()) return {};
-    // Compare whole opaque pixels, so a picture with or without an alpha
-    // channel matches the colour alike.
-    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb colour = colour_from_windows(transparent_colour).rgb();
-    // The mask image holds 0 (black in its colour table) for the pixels that
-    // keep their place, and a bitmap's region is its black pixels.
-    return QRegion(QBitmap::fromImage(pixels.createMaskFromColor(colour, Qt::MaskInColor)));
-}
-
 ShapedWindow::ShapedWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
 
-void ShapedWindow::set_background_picture(const QImage& picture) {
+void ShapedWindow::set_background_picture(const RowPicture& picture) {
     background_ = picture;
     update();
 }
 
-void ShapedWindow::shape_window_from_picture(const QImage& picture, std::uint32_t transparent_colour) {
-    const QRegion region = opaque_region(picture, transparent_colour);
+void ShapedWindow::shape_window_from_picture(const RowPicture& picture, std::uint32_t transparent_colour) {
+    const QRegion region = picture.region_without(colour_from_windows(transparent_colour).rgb());
     if (region.isEmpty())
         clearMask();
     else
@@ -48,7 +36,7 @@ bool ShapedWindow::event(QEvent* event) {
 }
 
 void ShapedWindow::paintEvent(QPaintEvent* event) {
-    if (background_.isNull()) return;
+    if (background_.is_null()) return;
     QPainter painter(this);
     // One rectangle of the paint region at a time: clipped to a rectangle,
     // the picture is copied row by row. Clipped to the whole region (the
@@ -57,7 +45,7 @@ void ShapedWindow::paintEvent(QPaintEvent* event) {
     // this tall.
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(0, 0, background_);
+        background_.draw(painter, rect);
     }
 }
 

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 
-namespace mivvo {
+#include "shell/toolkit/row_picture.h"
 
-// The pixels of the picture that are not of the given colour, with the
-// picture's top-left corner at 0,0. A picture that cannot be read gives the
-// empty region.
-QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour);
+namespace mivvo {
 
 // A top-level window without border or title bar that draws a background
 // picture from its top-left corner and can take its outline from it.
@@ -21,13 +17,13 @@ public:
 
     // A null picture for none. The window keeps the picture, not a copy: one
     // that wraps pixels compiled into the program stays where it is.
-    void set_background_picture(const QImage& picture);
-    const QImage& background_picture() const { return background_; }
+    void set_background_picture(const RowPicture& picture);
+    const RowPicture& background_picture() const { return background_; }
 
     // Only the picture's pixels that are not of the colour (0x00BBGGRR) stay
     // drawn and clickable; everything outside the picture is cut away too. A
     // null picture leaves the outline whole: there is nothing to cut it from.
-    void shape_window_from_picture(const QImage& picture, std::uint32_t transparent_colour);
+    void shape_window_from_picture(const RowPicture& picture, std::uint32_t transparent_colour);
 
     void set_icon(const QImage& picture);
 
@@ -43,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QImage background_;
+    RowPicture background_;
 };
 
 }  // namespace mivvo

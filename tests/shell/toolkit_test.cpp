@@ -46,7 +46,7 @@ TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
         rounded_picture({8, 5, 4, 3, 2, 1}, {7, 5, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1});
     ShapedWindow window;
     window.resize(689, 588);
-    window.set_background_picture(picture);
+    window.set_background_picture(RowPicture(picture));
     window.shape_window_from_picture(window.background_picture(), 0xFF00FF);
     const QRegion mask = window.mask();
     const OutlineCount count = count_outline(mask, QSize(689, 588), picture, k_magenta);
@@ -65,7 +65,7 @@ TEST(ShapedWindow, DrawsThePictureInEveryRectangleOfThePaintRegion) {
         for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
     ShapedWindow window;
     window.resize(100, 80);
-    window.set_background_picture(picture);
+    window.set_background_picture(RowPicture(picture));
     const QRegion region = QRegion(0, 0, 90, 30) + QRegion(0, 50, 40, 30) + QRegion(60, 35, 30, 45);
     ASSERT_GT(region.rectCount(), 2);
     QImage shown(100, 80, QImage::Format_RGB32);
@@ -80,7 +80,7 @@ TEST(ShapedWindow, DrawsThePictureInEveryRectangleOfThePaintRegion) {
 TEST(ShapedWindow, NoPictureLeavesTheOutlineWhole) {
     ShapedWindow window;
     window.resize(100, 100);
-    window.shape_window_from_picture(QImage(), 0xFF00FF);
+    window.shape_window_from_picture(RowPicture(), 0xFF00FF);
     EXPECT_TRUE(window.mask().isEmpty());
 }
 
