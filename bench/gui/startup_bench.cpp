@@ -1,5 +1,6 @@
-// Start-up of the real program against two bare Qt windows of its size, each
-// a whole process (startup_probe) on an X server of the benchmark's own:
+// Start-up of the real program (startup_probe) against two bare Qt windows of
+// its size (bare_window_probe, a Qt Widgets program and nothing more), each a
+// whole process on an X server of the benchmark's own:
 // the time from the spawn to the window's first map (watched from outside,
 // on the server) and to its first frame, the process's peak resident memory
 // then, and for the real program the peak again after its first search
@@ -42,7 +43,7 @@ struct ProbeRun {
 
 struct Probe {
     std::string name;
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments;  // the program first
     bool searches = false;
 };
 
@@ -85,10 +86,8 @@ std::optional<double> kib_after(const std::string& line, const std::string& word
 
 std::optional<ProbeRun> run_probe(Rig& rig, const Probe& probe) {
     rig.display.take_events();  // what the last probe's end left
-    std::vector<std::string> arguments = probe.arguments;
-    arguments.insert(arguments.begin(), MIVVO_STARTUP_PROBE);
     const auto start = Clock::now();
-    ChildProcess child(arguments, rig.environment);
+    ChildProcess child(probe.arguments, rig.environment);
     if (!child.started()) return std::nullopt;
     const auto deadline = start + k_probe_limit;
     const auto seconds = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -134,12 +133,13 @@ double median(std::vector<double> values) {
 void startup(benchmark::State& state) {
     Rig& rig = *g_rig;
     const std::vector<Probe> probes = {
-        {"window", {"window", rig.program_folder.path().string()}, true},
-        {"bare", {"bare"}},
-        {"line", {"line"}},
+        {"window", {MIVVO_STARTUP_PROBE, rig.program_folder.path().string()}, true},
+        {"bare", {MIVVO_BARE_WINDOW_PROBE, "bare"}},
+        {"line", {MIVVO_BARE_WINDOW_PROBE, "line"}},
     };
     const auto fail = [&state] {
-        state.SkipWithError("a probe did not come up; run " MIVVO_STARTUP_PROBE " by hand to see why");
+        state.SkipWithError("a probe did not come up; run " MIVVO_STARTUP_PROBE " or " MIVVO_BARE_WINDOW_PROBE
+                            " by hand to see why");
     };
     for (const Probe& probe : probes)
         if (!run_probe(rig, probe)) return fail();  // warm-up: caches, the chat server
