@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QtGlobal>
 
+#include "shell/design_faces.h"
 #include "shell/gbk_text.h"
 #include "shell/handlers.h"
 #include "shell/resources.h"
@@ -88,7 +89,7 @@ QWidget* create_widget(const ControlDefinition& control) {
         palette.setColor(QPalette::Base, Qt::white);
         edit->setPalette(palette);
         if (control.font) {
-            QFont font(from_utf8(control.font->face));
+            QFont font(shown_face(from_utf8(control.font->face)));
             font.setPixelSize(control.font->pixel_size);
             font.setWeight(QFont::Normal);
             edit->setFont(font);
@@ -107,9 +108,11 @@ MainWindow::MainWindow(ShellOptions options, const WindowDefinition& definition)
     : definition_(definition), window_(std::make_unique<ShapedWindow>()), view_(*this) {
     build(definition, options.client);
     core_.emplace(std::move(options.settings), std::move(options.program_folder), view_, *client_);
-    // The view may load only files under the program folder.
-    control<TranscriptView>(design_name::transcript_view)
-        .set_allowed_folder(QString::fromStdString(core_->program_folder.string()));
+    // The view may load only files under the program folder, and shows the
+    // design's faces as the input box does.
+    auto& transcript = control<TranscriptView>(design_name::transcript_view);
+    transcript.set_allowed_folder(QString::fromStdString(core_->program_folder.string()));
+    transcript.set_shown_face(shown_face);
     bind(definition);
 }
 

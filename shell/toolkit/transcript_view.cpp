@@ -9,7 +9,7 @@
 #include <QTextDocument>
 
 #include "core/gbk_codec.h"
-#include "shell/toolkit/html_colour_attributes.h"
+#include "shell/toolkit/html_font_attributes.h"
 #include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/transcript_prepend.h"
 
@@ -24,10 +24,10 @@ QVariant refused(int type) {
 }
 
 // The HTML that GBK file bytes hold, as the view hands it to Qt.
-QString html_of(QByteArrayView bytes) {
+QString html_of(QByteArrayView bytes, const ShownFace& shown_face) {
     const std::string utf8 =
         gbk_to_utf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-    return translate_rgb_colour_attributes(QString::fromStdString(utf8));
+    return translate_font_attributes(QString::fromStdString(utf8), shown_face);
 }
 
 }  // namespace
@@ -43,6 +43,8 @@ TranscriptView::TranscriptView(QWidget* parent) : QTextBrowser(parent) {
 void TranscriptView::set_allowed_folder(const QString& folder) {
     allowed_folder_ = QFileInfo(folder).canonicalFilePath();
 }
+
+void TranscriptView::set_shown_face(ShownFace shown_face) { shown_face_ = std::move(shown_face); }
 
 void TranscriptView::set_address(const QString& path) {
     address_ = path;
@@ -93,13 +95,13 @@ void TranscriptView::load_address() {
 void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
     document()->clear();
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + u'/'));
-    setHtml(html_of(bytes));
+    setHtml(html_of(bytes, shown_face_));
 }
 
 bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
     // Whole paragraphs end in '>', so the last of the new bytes ends a
     // character and the shown bytes behind them decode as they did alone.
-    const QString html = html_of(new_bytes);
+    const QString html = html_of(new_bytes, shown_face_);
     if (!is_whole_paragraphs(html)) return false;
     // Parsed as a full load parses: the same importer, fonts and style
     // sheet; and should anything ask it for a resource, the view answers,

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "shell/toolkit/html_font_attributes.h"
+
 namespace mivvo {
 
 // Shows a local HTML fragment stored as GBK. Every address write reads the
@@ -29,6 +31,10 @@ public:
     // it is set, nothing is.
     void set_allowed_folder(const QString& folder);
 
+    // The family shown for each family the file names (html_font_attributes.h);
+    // until it is set, the file's own. Applies from the next load.
+    void set_shown_face(ShownFace shown_face);
+
     void set_address(const QString& path);
     const QString& address() const { return address_; }
 
@@ -44,6 +50,7 @@ private:
     bool put_in_front(QByteArrayView new_bytes);
 
     QString allowed_folder_;  // canonical, without a trailing slash
+    ShownFace shown_face_;
     QString address_;
     // The file's bytes as the document shows them, and its absolute path;
     // both empty when the document shows nothing read from a file.
