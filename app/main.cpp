@@ -1,3 +1,3 @@
-#include "shell/startup.h"
+#include "shell/program.h"
 
 int main(int argc, char** argv) { return mivvo::program_entry(argc, argv); }

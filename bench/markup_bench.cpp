@@ -9,7 +9,7 @@
 
 #include "bench/memcpy_baseline.h"
 #include "bench/sample_lines.h"
-#include "core/chat_core.h"
+#include "core/markup_restriction.h"
 
 namespace {
 

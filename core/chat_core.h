@@ -12,8 +12,8 @@ class ChatView;
 class ClientConnection;
 
 struct LinkState {
-    // 1 once a connect has succeeded; never goes back, even when the server
-    // closes the connection.
+    // 1 while connected: set by each connect, back to 0 when the connection
+    // closes, so that the next search connects again.
     int connected = 0;
     // A partner's identifier, the alone marker or "", never the left marker.
     std::string stranger_id;
@@ -21,7 +21,7 @@ struct LinkState {
 };
 
 // Everything the chat core owns for one run, with the two seams it talks
-// through. The operations below take it by reference; none keeps it.
+// through. The operations take it by reference; none keeps it.
 struct ChatCore {
     ChatCore(Settings settings, std::filesystem::path program_folder, ChatView& view,
              ClientConnection& client)
@@ -37,20 +37,5 @@ struct ChatCore {
     LinkState link;
     FormatState format;
 };
-
-// Link with the chat server.
-void connect_to_server(ChatCore& core);
-void send_request(ChatCore& core, std::string_view request);
-void handle_connection_closed(ChatCore& core);
-
-// The handlers the window binds to its events.
-void search_for_stranger(ChatCore& core);
-void send_message(ChatCore& core);
-void handle_server_reply(ChatCore& core);
-
-// Received lines keep only the markup the chat-line template produces, and
-// name their sender "陌生人" and the user "我".
-std::string restrict_line_markup(std::string_view line);
-std::string swap_perspective(std::string_view line);
 
 }  // namespace mivvo

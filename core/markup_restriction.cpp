@@ -1,9 +1,10 @@
+#include "core/markup_restriction.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "core/chat_core.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -90,39 +91,95 @@ private:
     const char* end_;
 };
 
-// The length of the allowed tag that starts the text (at its "<"), or 0.
-std::size_t allowed_tag_length(std::string_view text) {
-    if (text.size() < 3) return 0;
+// The elements a kept tag opens or closes; an image opens none.
+enum class Element : unsigned char { none, p, b, i, u, span, font };
+
+struct TagForm {
+    std::size_t length = 0;  // 0: no allowed tag
+    Element element = Element::none;
+    bool closing = false;
+};
+
+// The allowed tag that starts the text (at its "<"), if any.
+TagForm allowed_tag(std::string_view text) {
+    if (text.size() < 3) return {};
     TagReader r(text);
     const char* start = text.data();
-    const auto taken = [&](bool ok) { return ok ? r.read_so_far(start) : std::size_t{0}; };
+    const auto taken = [&](bool ok, Element element, bool closing = false) {
+        return ok ? TagForm{r.read_so_far(start), element, closing} : TagForm{};
+    };
     switch (text[1]) {
-    case 'p': return taken(r.literal("<p>"));
-    case 'b': return taken(r.literal("<b>"));
-    case 'u': return taken(r.literal("<u>"));
+    case 'p': return taken(r.literal("<p>"), Element::p);
+    case 'b': return taken(r.literal("<b>"), Element::b);
+    case 'u': return taken(r.literal("<u>"), Element::u);
     case 'i':
-        if (r.literal("<i>")) return r.read_so_far(start);
-        return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"));
-    case 's': return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"));
+        if (r.literal("<i>")) return {r.read_so_far(start), Element::i, false};
+        return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"),
+                     Element::none);
+    case 's':
+        return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"), Element::span);
     case 'f':
-        if (!r.literal("<font face=")) return 0;
+        if (!r.literal("<font face=")) return {};
         r.face_name();
-        if (r.literal(">")) return r.read_so_far(start);
+        if (r.literal(">")) return {r.read_so_far(start), Element::font, false};
         return taken(r.literal(" color=rgb(") && r.digits() && r.literal(",") && r.digits() &&
-                     r.literal(",") && r.digits() && r.literal(")>"));
+                         r.literal(",") && r.digits() && r.literal(")>"),
+                     Element::font);
     case '/':
         switch (text[2]) {
-        case 'p': return taken(r.literal("</p>"));
-        case 'b': return taken(r.literal("</b>"));
-        case 'i': return taken(r.literal("</i>"));
-        case 'u': return taken(r.literal("</u>"));
-        case 's': return taken(r.literal("</span>"));
-        case 'f': return taken(r.literal("</font>"));
-        default: return 0;
+        case 'p': return taken(r.literal("</p>"), Element::p, true);
+        case 'b': return taken(r.literal("</b>"), Element::b, true);
+        case 'i': return taken(r.literal("</i>"), Element::i, true);
+        case 'u': return taken(r.literal("</u>"), Element::u, true);
+        case 's': return taken(r.literal("</span>"), Element::span, true);
+        case 'f': return taken(r.literal("</font>"), Element::font, true);
+        default: return {};
         }
-    default: return 0;
+    default: return {};
     }
 }
+
+std::string_view closing_tag(Element element) {
+    switch (element) {
+    case Element::p: return "</p>";
+    case Element::b: return "</b>";
+    case Element::i: return "</i>";
+    case Element::u: return "</u>";
+    case Element::span: return "</span>";
+    case Element::font: return "</font>";
+    case Element::none: break;
+    }
+    return {};
+}
+
+// The elements a line's kept tags leave open, innermost last, as an HTML
+// reader nests them: a closing tag ends the innermost open element of its
+// name and everything opened inside it, and one that matches nothing ends
+// nothing.
+class OpenElements {
+public:
+    void note(const TagForm& tag) {
+        if (tag.element == Element::none) return;
+        if (!tag.closing) {
+            open_[depth_++] = tag.element;
+            return;
+        }
+        for (std::size_t at = depth_; at > 0; --at)
+            if (open_[at - 1] == tag.element) {
+                depth_ = at - 1;
+                return;
+            }
+    }
+    bool empty() const { return depth_ == 0; }
+    void close_all(std::string& out) {
+        while (depth_ > 0) out.append(closing_tag(open_[--depth_]));
+    }
+
+private:
+    // Every kept tag opens at most one element.
+    std::array<Element, k_max_line_tags> open_;
+    std::size_t depth_ = 0;
+};
 
 bool is_special(char c) { return c == '<' || c == '>' || c == '&'; }
 
@@ -187,7 +244,15 @@ std::string restrict_line_markup(std::string_view line) {
     // Allowed tags and plain text stay as they are, so bytes are copied in
     // whole stretches, only up to each character that has to be escaped. Most
     // lines need no escape at all and come out as one copy.
+    //
+    // What a line costs the view grows with its tags, steeply with how deep
+    // they nest, and what it leaves open nests every line behind it in the
+    // transcript. So a line keeps at most k_max_line_tags tags, and whatever
+    // it leaves open is closed at its end. Our own lines hold under half that
+    // many tags and leave nothing open, so they pass unchanged.
     std::string out;
+    OpenElements open;
+    std::size_t tags = 0;
     std::size_t written = 0;
     const auto make_room = [&](std::size_t n) {
         if (out.size() - written >= n) return;
@@ -213,21 +278,28 @@ std::string restrict_line_markup(std::string_view line) {
         p = find_special(line.data(), p, end);
         if (p == end) break;
         switch (*p) {
-        case '<':
-            if (const std::size_t n = allowed_tag_length({p, static_cast<std::size_t>(end - p)}))
-                p += n;
-            else
+        case '<': {
+            const TagForm tag =
+                tags < k_max_line_tags ? allowed_tag({p, static_cast<std::size_t>(end - p)}) : TagForm{};
+            if (tag.length == 0) {
                 escape(k_lt);
+                break;
+            }
+            ++tags;
+            open.note(tag);
+            p += tag.length;
             break;
+        }
         case '>': escape(k_gt); break;
         default: escape(k_amp); break;
         }
     }
-    if (kept == line.data()) return std::string(line);
+    if (kept == line.data() && open.empty()) return std::string(line);
     const auto rest = static_cast<std::size_t>(end - kept);
     make_room(rest);
     std::memcpy(out.data() + written, kept, rest);
     out.resize(written + rest);
+    open.close_all(out);
     return out;
 }
 

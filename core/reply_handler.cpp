@@ -1,7 +1,10 @@
+#include "core/reply_handler.h"
+
 #include "core/chat_core.h"
 #include "core/chat_view.h"
 #include "core/client_connection.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "core/text.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"

@@ -1,6 +1,10 @@
+#include "core/send_message.h"
+
 #include "core/chat_core.h"
 #include "core/chat_view.h"
 #include "core/gbk_codec.h"
+#include "core/link.h"
+#include "core/markup_restriction.h"
 #include "core/text.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
@@ -30,7 +34,9 @@ void send_message(ChatCore& core) {
         return;
     }
     const std::string line = build_chat_line(core.format, convert_emoticon_codes(view.input_text(), view));
-    prepend_to_transcript(core, line);
+    // Stored as the partner stores it, so that markup typed as text reads the
+    // same on both sides; the line goes out as it was built.
+    prepend_to_transcript(core, restrict_line_markup(line));
     view.set_input_text("");
     view.set_status_text(chatting);
     send_request(core, private_message_request(core.link.stranger_id, line));

@@ -3,16 +3,13 @@
 #include <charconv>
 
 namespace mivvo {
-namespace {
 
-bool is_password(std::string_view value) {
+bool is_request_password(std::string_view value) {
     if (value.size() != 3) return false;
     for (const char c : value)
         if (c < 'A' || c > 'Z') return false;
     return true;
 }
-
-}  // namespace
 
 std::string apply_setting(Settings& settings, std::string_view key, std::string_view value) {
     if (key == "server_host") {
@@ -25,7 +22,7 @@ std::string apply_setting(Settings& settings, std::string_view key, std::string_
             return "the port is not a number from 1 to 65535";
         settings.server_port = static_cast<std::uint16_t>(port);
     } else if (key == "request_password") {
-        if (!is_password(value)) return "the password is not three upper-case ASCII letters";
+        if (!is_request_password(value)) return "the password is not three upper-case ASCII letters";
         settings.request_password = value;
     } else if (key == "homepage_address") {
         settings.homepage_address = value;

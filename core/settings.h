@@ -19,6 +19,10 @@ struct Settings {
     std::string homepage_address = "https://mivvo.example/download";
 };
 
+// Whether the text can serve as request_password: three upper-case ASCII
+// letters, for the clients and the chat server alike.
+bool is_request_password(std::string_view value);
+
 // Applies one configured value by its field name. Gives "" when the value was
 // taken, otherwise the reason it was refused; a refused value leaves the
 // default in place. Unknown keys are refused too, so a typo is noticed.

@@ -33,4 +33,6 @@ int prepend_to_transcript(ChatCore& core, std::string_view line) {
     return written;
 }
 
+void remove_transcript_leftovers(const ChatCore& core) { remove_unfinished_writes(transcript_path(core)); }
+
 }  // namespace mivvo

@@ -16,5 +16,8 @@ const std::string& welcome_block();
 void reset_transcript(ChatCore& core);
 // Nonzero when the file was written (the view is then reloaded), 0 when not.
 int prepend_to_transcript(ChatCore& core, std::string_view line);
+// Removes what writes of the transcript left in the program folder when an
+// earlier run died in the middle of one.
+void remove_transcript_leftovers(const ChatCore& core);
 
 }  // namespace mivvo

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace mivvo {
@@ -13,14 +14,30 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+constexpr std::string_view k_temporary_mark = ".tmp-";
+
 // A name no other writer uses, beside the target so that the final rename
-// stays within one file system.
+// stays within one file system: the target's name, the mark, then two
+// decimal numbers joined by "-".
 std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
     auto name = path.filename();
-    name += ".tmp-" + std::to_string(salt) + "-" + std::to_string(counter++);
+    name += std::string(k_temporary_mark) + std::to_string(salt) + "-" + std::to_string(counter++);
     return path.parent_path() / name;
+}
+
+bool is_decimal(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether the name is one temporary_sibling gives for the target's name.
+bool is_temporary_name(std::string_view name, std::string_view target) {
+    if (!name.starts_with(target) || !name.substr(target.size()).starts_with(k_temporary_mark)) return false;
+    const std::string_view numbers = name.substr(target.size() + k_temporary_mark.size());
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && is_decimal(numbers.substr(0, dash)) &&
+           is_decimal(numbers.substr(dash + 1));
 }
 
 }  // namespace
@@ -78,6 +95,23 @@ int write_whole_file(const std::filesystem::path& path, std::initializer_list<st
         return 0;
     }
     return 1;
+}
+
+int remove_unfinished_writes(const std::filesystem::path& path) {
+    const std::string target = path.filename().string();
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(path.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        // Only regular files of exactly the writer's naming; a link or a
+        // folder of that name is someone else's.
+        if (!is_temporary_name(it->path().filename().string(), target) || !it->is_regular_file(error) ||
+            it->is_symlink(error))
+            continue;
+        std::error_code not_removed;
+        if (std::filesystem::remove(it->path(), not_removed)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace mivvo

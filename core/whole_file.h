@@ -21,4 +21,10 @@ int write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 // caller that puts bytes in front of others need not join them first.
 int write_whole_file(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces);
 
+// Removes the temporary files beside the path that writes of it left when
+// the process died before finishing them, and gives how many it removed.
+// Only regular files named as the writer names them are touched. A write
+// under way in another process at that moment loses its temporary and fails.
+int remove_unfinished_writes(const std::filesystem::path& path);
+
 }  // namespace mivvo

@@ -14,7 +14,8 @@ namespace mivvo {
 //     search             ">寻找： #$"
 //     re-search          ">寻找： #$" <stranger_id> "#$重新寻找陌生人"
 //     private message    ">私聊： #$" <stranger_id> "#$" <chat line>
-//   server -> client (plain GBK; one data event is one reply, a zero byte ends it)
+//   server -> client (plain GBK, each reply ended by one zero byte; one data
+//                     event is one reply, and its text stops at a zero byte)
 //     search reply       ">寻找： #$" <partner id | alone marker | left marker> ...
 //     private message    ">私聊： #$" <sender id> "#$" <chat line> ...
 //     online count       ">人数：#$" <decimal count> ...

@@ -10,6 +10,7 @@
 
 #include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto scan = mivvo::testing::scan_restricted_markup(*stored);
         if (!scan.ok) std::fprintf(stderr, "%s at %zu\n", scan.problem.c_str(), scan.offset);
         MIVVO_FUZZ_CHECK(scan.ok, "a stored line holds only template markup");
+        MIVVO_FUZZ_CHECK(scan.left_open == 0, "a stored line leaves no element open");
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // Two properties of the markup restriction, each checked by code that is not
 // the restriction's own:
 //   - on any bytes, the result holds only allowed tags and the three entities,
-//     and reading it back gives exactly the bytes that came in (nothing lost);
+//     keeps at most the bound of the line's tags, leaves no element open, and
+//     reading it back gives the bytes that came in followed by nothing but
+//     closing tags (nothing lost);
 //   - a line our own template builds, from the faces and sizes the toolbar
 //     offers and a text without markup characters, passes unchanged.
 
@@ -13,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/stress/markup_scanner.h"
 #include "tests/support/recording_view.h"
@@ -23,11 +25,11 @@
 namespace {
 
 void check_any_bytes(std::string_view line) {
-    const std::string restricted = mivvo::restrict_line_markup(line);
-    const auto scan = mivvo::testing::scan_restricted_markup(restricted);
-    if (!scan.ok) std::fprintf(stderr, "%s at %zu\n", scan.problem.c_str(), scan.offset);
-    MIVVO_FUZZ_CHECK(scan.ok, "the restricted line holds only allowed markup");
-    MIVVO_FUZZ_CHECK(scan.shown == line, "the restricted line reads as the line that came in");
+    const std::string fault = mivvo::testing::restriction_fault(line, mivvo::restrict_line_markup(line));
+    if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+    MIVVO_FUZZ_CHECK(fault.empty(),
+                     "the restricted line holds only allowed markup, at most the bound of the line's tags, "
+                     "reads as the line followed by closing tags alone, and leaves nothing open");
 }
 
 const std::array<std::string, 7>& offered_faces() {

@@ -14,8 +14,10 @@ QString shown_face(const QString& family) {
     // The GUI thread's alone, like every font.
     static QHash<QString, QString> decided = [] {
         QHash<QString, QString> faces;
-        for (const std::string_view item : control_definition(design_name::face_combo).items)
-            if (!item.empty()) faces.insert(from_utf8(item), QString());
+        for (const ControlDefinition& control : main_window_definition().controls)
+            if (control.name == design_name::face_combo)
+                for (const std::string_view item : control.items)
+                    if (!item.empty()) faces.insert(from_utf8(item), QString());
         return faces;
     }();
     const auto found = decided.find(family);

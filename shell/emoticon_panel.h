@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/handlers.h"
+#include "shell/handler.h"
 
 namespace mivvo {
 
@@ -8,8 +8,8 @@ namespace mivvo {
 // together (frame first); a chosen emoticon's code goes at the end of the
 // input box, and the panel closes once the pointer has entered the list and
 // left it again.
-void toggle_emoticon_panel(MainWindow& window, const EventArguments& arguments);
-void append_emoticon_code(MainWindow& window, const EventArguments& arguments);
-void track_emoticon_hover(MainWindow& window, const EventArguments& arguments);
+void toggle_emoticon_panel(HandlerContext& context, const EventArguments& arguments);
+void append_emoticon_code(HandlerContext& context, const EventArguments& arguments);
+void track_emoticon_hover(HandlerContext& context, const EventArguments& arguments);
 
 }  // namespace mivvo

@@ -4,18 +4,17 @@
 #include <QPlainTextEdit>
 #include <cmath>
 
+#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "shell/gbk_text.h"
-#include "shell/main_window.h"
 #include "shell/toolkit/colour_picker.h"
 #include "shell/toolkit/image_button.h"
+#include "shell/toolkit/picture_widgets.h"
 #include "shell/toolkit/transcript_view.h"
 #include "shell/toolkit/windows_colour.h"
 
 namespace mivvo {
 namespace {
-
-namespace n = design_name;
 
 // The shown toolbar covers the transcript view's lowest rows.
 constexpr double k_toolbar_height = 30.0;
@@ -40,10 +39,10 @@ QString chosen_item(const QComboBox& combo) { return combo.itemText(combo.curren
 
 }  // namespace
 
-void toggle_formatting_toolbar(MainWindow& window, const EventArguments&) {
-    auto& toggle = window.control<ImageButton>(n::toolbar_toggle);
-    auto& toolbar = window.control<QWidget>(n::toolbar);
-    auto& view = window.control<TranscriptView>(n::transcript_view);
+void toggle_formatting_toolbar(HandlerContext& context, const EventArguments&) {
+    ImageButton& toggle = *context.controls.toolbar_toggle;
+    PictureBox& toolbar = *context.controls.toolbar;
+    TranscriptView& view = *context.controls.transcript_view;
     const bool show = toggle.tag() == k_off;
     toolbar.setVisible(show);
     toggle.set_tag(show ? k_on : k_off);
@@ -52,25 +51,24 @@ void toggle_formatting_toolbar(MainWindow& window, const EventArguments&) {
                 truncate_to_integer(show ? height - k_toolbar_height : height + k_toolbar_height));
 }
 
-void toggle_bold(MainWindow& window, const EventArguments&) {
-    FormatState& f = window.core().format;
-    toggle_style(window.control<ImageButton>(n::bold_button), f.bold_open, f.bold_close, "<b>", "</b>");
+void toggle_bold(HandlerContext& context, const EventArguments&) {
+    FormatState& f = context.core.format;
+    toggle_style(*context.controls.bold_button, f.bold_open, f.bold_close, "<b>", "</b>");
 }
 
-void toggle_italic(MainWindow& window, const EventArguments&) {
-    FormatState& f = window.core().format;
-    toggle_style(window.control<ImageButton>(n::italic_button), f.italic_open, f.italic_close, "<i>", "</i>");
+void toggle_italic(HandlerContext& context, const EventArguments&) {
+    FormatState& f = context.core.format;
+    toggle_style(*context.controls.italic_button, f.italic_open, f.italic_close, "<i>", "</i>");
 }
 
-void toggle_underline(MainWindow& window, const EventArguments&) {
-    FormatState& f = window.core().format;
-    toggle_style(window.control<ImageButton>(n::underline_button), f.underline_open, f.underline_close, "<u>",
-                 "</u>");
+void toggle_underline(HandlerContext& context, const EventArguments&) {
+    FormatState& f = context.core.format;
+    toggle_style(*context.controls.underline_button, f.underline_open, f.underline_close, "<u>", "</u>");
 }
 
-void choose_font_size(MainWindow& window, const EventArguments&) {
-    const auto& sizes = window.control<QComboBox>(n::size_combo);
-    auto& input = window.control<QPlainTextEdit>(n::input_box);
+void choose_font_size(HandlerContext& context, const EventArguments&) {
+    const QComboBox& sizes = *context.controls.size_combo;
+    QPlainTextEdit& input = *context.controls.input_box;
     // Only the size changes; the face and the rest of the font stay.
     const int points = truncate_to_integer(chosen_item(sizes).toDouble());
     if (points > 0) {
@@ -79,23 +77,23 @@ void choose_font_size(MainWindow& window, const EventArguments&) {
         input.setFont(font);
     }
     // The item's own text, not the number written back.
-    window.core().format.size_text = to_gbk(chosen_item(sizes));
+    context.core.format.size_text = to_gbk(chosen_item(sizes));
 }
 
-void choose_font_face(MainWindow& window, const EventArguments&) {
+void choose_font_face(HandlerContext& context, const EventArguments&) {
     // Only a chosen item counts, never text typed into the edit field; the
     // input box keeps its own face.
-    window.core().format.face_text = to_gbk(chosen_item(window.control<QComboBox>(n::face_combo)));
+    context.core.format.face_text = to_gbk(chosen_item(*context.controls.face_combo));
 }
 
-void choose_text_colour(MainWindow& window, const EventArguments&) {
-    const auto& picker = window.control<ColourPicker>(n::colour_picker);
-    auto& input = window.control<QPlainTextEdit>(n::input_box);
+void choose_text_colour(HandlerContext& context, const EventArguments&) {
+    const ColourPicker& picker = *context.controls.colour_picker;
+    QPlainTextEdit& input = *context.controls.input_box;
     QPalette palette = input.palette();
     // Every colour group, so the colour shows while the box is disabled too.
     palette.setColor(QPalette::Text, colour_from_windows(picker.colour()));
     input.setPalette(palette);
-    window.core().format.colour_text = colour_to_rgb_text(static_cast<std::int32_t>(picker.colour()));
+    context.core.format.colour_text = colour_to_rgb_text(static_cast<std::int32_t>(picker.colour()));
 }
 
 }  // namespace mivvo

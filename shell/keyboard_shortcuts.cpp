@@ -1,7 +1,7 @@
 #include "shell/keyboard_shortcuts.h"
 
-#include "core/chat_core.h"
-#include "shell/main_window.h"
+#include "core/search.h"
+#include "core/send_message.h"
 
 namespace mivvo {
 namespace {
@@ -12,12 +12,12 @@ constexpr int k_alt_alone = 4;
 
 }  // namespace
 
-void handle_input_key(MainWindow& window, const EventArguments& key) {
-    if (key.key_code == k_key_s && key.shift_state == k_alt_alone) send_message(window.core());
+void handle_input_key(HandlerContext& context, const EventArguments& key) {
+    if (key.key_code == k_key_s && key.shift_state == k_alt_alone) send_message(context.core);
 }
 
-void handle_transcript_key(MainWindow& window, const EventArguments& key) {
-    if (key.key_code == k_key_c && key.shift_state == k_alt_alone) search_for_stranger(window.core());
+void handle_transcript_key(HandlerContext& context, const EventArguments& key) {
+    if (key.key_code == k_key_c && key.shift_state == k_alt_alone) search_for_stranger(context.core);
 }
 
 }  // namespace mivvo

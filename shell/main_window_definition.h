@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "shell/handler.h"
+#include "shell/window_controls.h"
 
 namespace mivvo {
 
-// The design names of the window and its controls; code reaches every
-// control through these.
+// The design names of the window and its controls: their object names.
 namespace design_name {
 inline constexpr std::string_view main_window = "main_window";
 inline constexpr std::string_view emoticon_list = "表情列表框";
@@ -64,38 +67,22 @@ enum class Event {
     connection_closed,  // of the TCP client
 };
 
-enum class Handler {
-    initialise_main_window,
-    restore_window_size,
-    show_tray_menu,
-    append_emoticon_code,
-    track_emoticon_hover,
-    toggle_emoticon_panel,
-    toggle_bold,
-    toggle_italic,
-    toggle_underline,
-    toggle_formatting_toolbar,
-    choose_font_size,
-    choose_font_face,
-    choose_text_colour,
-    minimise_to_tray,
-    quit_application,
-    show_main_window,
-    hide_main_window,
-    show_homepage_box,
-    show_help_box,
-    search_for_stranger,
-    send_message,
-    handle_server_reply,
-    handle_connection_closed,
-    handle_input_key,
-    handle_transcript_key,
-};
-
 struct Binding {
     Event event;
     Handler handler;
 };
+
+// A place among the window's typed controls that holds a T.
+template <class T>
+using ControlPlaceOf = T* WindowControls::*;
+
+// Where a built control lands among the window's typed controls. The type
+// there is the class the control is built as; its kind must be one of that
+// class, and the events bound to it ones that class raises.
+using ControlPlace =
+    std::variant<ControlPlaceOf<IconList>, ControlPlaceOf<PictureBox>, ControlPlaceOf<ImageButton>,
+                 ControlPlaceOf<QComboBox>, ControlPlaceOf<PictureLabel>, ControlPlaceOf<ColourPicker>,
+                 ControlPlaceOf<TcpClient>, ControlPlaceOf<QPlainTextEdit>, ControlPlaceOf<TranscriptView>>;
 
 struct FontDefinition {
     std::string_view face;
@@ -105,8 +92,9 @@ struct FontDefinition {
 struct ControlDefinition {
     std::string_view name{};
     ControlKind kind{};
-    std::string_view parent{};  // empty: the window itself
-    QRect geometry{};           // in the parent's client area
+    ControlPlace place{};
+    ControlPlaceOf<PictureBox> parent = nullptr;  // none: the window itself
+    QRect geometry{};                             // in the parent's client area
     bool visible = true;
     bool enabled = true;
     std::string_view tag{};
@@ -123,7 +111,7 @@ struct ControlDefinition {
 
 struct TrayMenuItem {
     std::string_view caption{};  // "-" is a separator
-    std::optional<Handler> handler{};
+    Handler handler = nullptr;
 };
 
 struct WindowDefinition {
@@ -138,10 +126,6 @@ struct WindowDefinition {
 };
 
 const WindowDefinition& main_window_definition();
-
-// The definition of a control of the main window; a name the definition
-// does not hold is a programming error and ends the program.
-const ControlDefinition& control_definition(std::string_view name);
 
 // Image buttons, labels and picture boxes never hold the keyboard focus.
 bool takes_focus(ControlKind kind);

@@ -1,19 +1,15 @@
 #include "shell/startup.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <cstdint>
-#include <iostream>
 
 #include "core/chat_core.h"
-#include "core/request_key.h"
+#include "core/chat_view.h"
+#include "core/link.h"
 #include "core/transcript.h"
-#include "shell/main_window.h"
 #include "shell/resources.h"
-#include "shell/settings_file.h"
-#include "shell/toolkit/first_frame.h"
 #include "shell/toolkit/icon_list.h"
-#include "shell/toolkit/program_end.h"
+#include "shell/toolkit/shaped_window.h"
 
 namespace mivvo {
 namespace {
@@ -32,17 +28,19 @@ std::filesystem::path settings_path(const std::filesystem::path& program_folder)
     return program_folder / "mivvo.ini";
 }
 
-void initialise_main_window(MainWindow& window, const EventArguments&) {
-    ChatCore& core = window.core();
+void initialise_main_window(HandlerContext& context, const EventArguments&) {
+    ChatCore& core = context.core;
+    const WindowControls& controls = context.controls;
     set_format_defaults(core.format);
-    window.view().set_send_controls_enabled(false);
-    window.window().set_icon(resource_picture(k_application_icon).to_image());
-    window.window().shape_window_from_picture(window.window().background_picture(), k_outline_colour);
+    core.view.set_send_controls_enabled(false);
+    ShapedWindow& window = *controls.main_window;
+    window.set_icon(resource_picture(k_application_icon).to_image());
+    window.shape_window_from_picture(window.background_picture(), k_outline_colour);
     connect_to_server(core);
-    auto& list = window.control<IconList>(design_name::emoticon_list);
-    for (int i = 0; i < k_emoticon_count; ++i) list.insert_item(-1, QString::number(i), i);
-    window.control<QComboBox>(design_name::size_combo).setCurrentIndex(k_start_size_item);
-    window.control<QComboBox>(design_name::face_combo).setCurrentIndex(k_start_face_item);
+    for (int i = 0; i < k_emoticon_count; ++i) controls.emoticon_list->insert_item(-1, QString::number(i), i);
+    controls.size_combo->setCurrentIndex(k_start_size_item);
+    controls.face_combo->setCurrentIndex(k_start_face_item);
+    remove_transcript_leftovers(core);
     reset_transcript(core);
 }
 
@@ -52,36 +50,6 @@ void free_global_texts(ChatCore& core) {
                               &f.italic_open, &f.italic_close, &f.underline_open, &f.underline_close,
                               &core.link.stranger_id, &core.link.last_reply_text})
         release(*text);
-}
-
-int run_program(const std::filesystem::path& program_folder) {
-    // A box closed while the window is hidden must not end the program;
-    // the window's own close does (below).
-    QApplication::setQuitOnLastWindowClosed(false);
-    MainWindow window({.program_folder = program_folder,
-                       .settings = read_settings_file(settings_path(program_folder), std::cerr)});
-    register_end_routine([&window] { free_global_texts(window.core()); });
-    QObject::connect(&window.window(), &ShapedWindow::closed, &window.window(),
-                     [] { QCoreApplication::quit(); });
-    // A password of the installation's own has its key derived off the GUI
-    // thread once the window is up, so that neither the window nor the
-    // first search waits for it.
-    after_first_frame(window.window(),
-                      [&window] { prepare_request_key(window.core().settings.request_password); });
-    window.load_window();
-    QApplication::exec();
-    // The loop also ends when the window was closed some other way.
-    end_program(0);
-    return 0;
-}
-
-int program_entry(int argc, char** argv) {
-    // The program reads no command line: Qt is shown the program name alone.
-    int qt_argc = argc > 0 ? 1 : 0;
-    char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    QApplication application(qt_argc, qt_argv);
-    QApplication::setApplicationName(QStringLiteral("Mivvo"));
-    return run_program(QCoreApplication::applicationDirPath().toStdString());
 }
 
 }  // namespace mivvo

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/chat_view.h"
+#include "shell/window_controls.h"
 
 namespace mivvo {
-
-class MainWindow;
 
 // The chat core's view of the window: each call reads or writes one
 // property of one control, turning GBK into Qt text and back here and
 // nowhere else.
 class WindowChatView final : public ChatView {
 public:
-    explicit WindowChatView(MainWindow& window) : window_(window) {}
+    explicit WindowChatView(const WindowControls& controls) : controls_(controls) {}
 
     void set_status_text(const std::string& text) override;
     std::string online_count_text() override;
@@ -27,7 +26,7 @@ public:
                          const std::optional<std::string>& title) override;
 
 private:
-    MainWindow& window_;
+    const WindowControls& controls_;
 };
 
 }  // namespace mivvo

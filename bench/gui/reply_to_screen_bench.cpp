@@ -18,6 +18,7 @@
 #include "bench/sample_lines.h"
 #include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"
@@ -73,7 +74,7 @@ public:
         window_.load_window();
     }
 
-    TranscriptView& view() { return window_.control<TranscriptView>(design_name::transcript_view); }
+    TranscriptView& view() { return *window_.controls().transcript_view; }
 
     // Seconds from the reply's arrival to the transcript on screen.
     double reply_to_screen(const std::string& reply) {

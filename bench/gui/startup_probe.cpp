@@ -15,7 +15,7 @@
 
 #include "bench/gui/first_frame_report.h"
 #include "shell/main_window_definition.h"
-#include "shell/startup.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -66,6 +66,5 @@ int main(int argc, char** argv) {
     char* qt_argv[] = {argv[0], nullptr};
     QApplication application(qt_argc, qt_argv);
     const mivvo::bench::FirstFrameReporter reporter(search_then_leave);
-    QApplication::setApplicationName(QStringLiteral("Mivvo"));
     return mivvo::run_program(std::filesystem::path(argv[1]));
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 
 namespace mivvo {
 
@@ -43,9 +45,64 @@ bool KeyDownWatcher::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void capture_mouse(QWidget& widget) { widget.grabMouse(); }
+namespace {
+
+// The one capture, a child of the captured widget so that it ends with it.
+// Shown, the widget holds Qt's pointer grab. Hidden, it must not: a grab
+// sends every click to it, so the user's clicks on what lies under its empty
+// place would go to a control they cannot see. It then hears the moves
+// through an application-wide filter on the windows' own mouse events.
+class MouseCapture final : public QObject {
+public:
+    explicit MouseCapture(QWidget& widget) : QObject(&widget), widget_(widget) {
+        QCoreApplication::instance()->installEventFilter(this);
+        widget_.installEventFilter(this);
+        if (widget_.isVisible()) widget_.grabMouse();
+    }
+    ~MouseCapture() override {
+        if (QWidget::mouseGrabber() == &widget_) widget_.releaseMouse();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget_) {
+            // Hidden with a parent, or with the window (minimised, say), the
+            // widget is told too.
+            if (event->type() == QEvent::Hide && QWidget::mouseGrabber() == &widget_) widget_.releaseMouse();
+            if (event->type() == QEvent::Show && widget_.isVisible()) widget_.grabMouse();
+        } else if (event->type() == QEvent::MouseMove && watched->isWindowType() && !widget_.isVisible()) {
+            pass_on(*static_cast<QMouseEvent*>(event));
+        }
+        return false;
+    }
+
+private:
+    void pass_on(const QMouseEvent& move) {
+        QMouseEvent relayed(QEvent::MouseMove, widget_.mapFromGlobal(move.globalPosition()),
+                            move.globalPosition(), move.button(), move.buttons(), move.modifiers(),
+                            move.pointingDevice());
+        QCoreApplication::sendEvent(&widget_, &relayed);
+    }
+
+    QWidget& widget_;
+};
+
+QPointer<MouseCapture>& current_capture() {
+    static QPointer<MouseCapture> capture;
+    return capture;
+}
+
+}  // namespace
+
+void capture_mouse(QWidget& widget) {
+    if (current_capture() && current_capture()->parent() == &widget) return;
+    release_mouse();
+    current_capture() = new MouseCapture(widget);
+}
 
 void release_mouse() {
+    delete current_capture().data();
+    // Whoever else holds Qt's grab lets go as well, as with one system-wide capture.
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }
 

@@ -33,8 +33,11 @@ private:
     bool passing_on_ = false;
 };
 
-// While captured, every mouse move and click goes to the widget, also from
-// outside it, until released.
+// While captured, every mouse move goes to the widget, also from outside it,
+// until released or until the widget is destroyed. So do the clicks, but only
+// while the widget is shown: a hidden widget keeps hearing the moves over the
+// application's windows, while a click goes to the control the user sees
+// under the pointer. Shown again, it takes the clicks again.
 void capture_mouse(QWidget& widget);
 void release_mouse();
 

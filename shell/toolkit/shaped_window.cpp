@@ -2,15 +2,21 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWindow>
 
 #include "shell/toolkit/windows_colour.h"
 
 namespace mivvo {
 
-ShapedWindow::ShapedWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
+ShapedWindow::ShapedWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      // The window system's own move works where a window cannot place
+      // itself (Wayland) and lets it snap to edges and screens.
+      system_move_([this] { return windowHandle() && windowHandle()->startSystemMove(); }) {}
 
 void ShapedWindow::set_background_picture(const RowPicture& picture) {
     background_ = picture;
@@ -52,6 +58,43 @@ void ShapedWindow::paintEvent(QPaintEvent* event) {
 void ShapedWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted()) emit closed();
+}
+
+void ShapedWindow::mousePressEvent(QMouseEvent* event) {
+    drag_.reset();
+    // A press that a control passed on (a label's, a disabled button's) is
+    // still on that control.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    drag_ = Drag{.pointer_at_press = event->globalPosition().toPoint(), .window_at_press = pos()};
+    event->accept();
+}
+
+void ShapedWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!drag_ || !(event->buttons() & Qt::LeftButton)) {
+        drag_.reset();
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - drag_->pointer_at_press;
+    if (!drag_->following) {
+        // Handed on at the first move, so the window stays under the pointer
+        // where it was grabbed: the window system moves it from where the
+        // pointer is now. Its release then never reaches us.
+        if (system_move_()) {
+            drag_.reset();
+            return;
+        }
+        drag_->following = true;
+    }
+    move(drag_->window_at_press + moved);
+}
+
+void ShapedWindow::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.reset();
+    QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace mivvo

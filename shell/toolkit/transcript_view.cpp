@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 
-#include "core/gbk_codec.h"
 #include "shell/toolkit/html_font_attributes.h"
 #include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/transcript_prepend.h"
@@ -23,16 +23,10 @@ QVariant refused(int type) {
     return QString();
 }
 
-// The HTML that GBK file bytes hold, as the view hands it to Qt.
-QString html_of(QByteArrayView bytes, const ShownFace& shown_face) {
-    const std::string utf8 =
-        gbk_to_utf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-    return translate_font_attributes(QString::fromStdString(utf8), shown_face);
-}
-
 }  // namespace
 
-TranscriptView::TranscriptView(QWidget* parent) : QTextBrowser(parent) {
+TranscriptView::TranscriptView(TextDecoder decode, QWidget* parent)
+    : QTextBrowser(parent), decode_(std::move(decode)) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     // Nobody edits the transcript; lines put in front must not pile up as
@@ -95,13 +89,18 @@ void TranscriptView::load_address() {
 void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
     document()->clear();
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + u'/'));
-    setHtml(html_of(bytes, shown_face_));
+    setHtml(html_of(bytes));
+}
+
+// The HTML that file bytes hold, as the view hands it to Qt.
+QString TranscriptView::html_of(QByteArrayView bytes) const {
+    return translate_font_attributes(decode_(bytes), shown_face_);
 }
 
 bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
     // Whole paragraphs end in '>', so the last of the new bytes ends a
     // character and the shown bytes behind them decode as they did alone.
-    const QString html = html_of(new_bytes, shown_face_);
+    const QString html = html_of(new_bytes);
     if (!is_whole_paragraphs(html)) return false;
     // Parsed as a full load parses: the same importer, fonts and style
     // sheet; and should anything ask it for a resource, the view answers,

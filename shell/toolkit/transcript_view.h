@@ -4,16 +4,22 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 
 #include "shell/toolkit/html_font_attributes.h"
 
 namespace mivvo {
 
-// Shows a local HTML fragment stored as GBK. Every address write reads the
-// file afresh, also when the path is the one already shown, because the file
-// changes under the same name. Relative addresses inside it (img/0.gif)
-// resolve against the file's folder. Nothing is ever loaded from outside the
-// allowed folder or from anything but a local file, and links are not followed.
+// The text that a shown file's bytes hold, in whatever encoding the file is
+// kept. Given only whole files, or runs of bytes that end a character.
+using TextDecoder = std::function<QString(QByteArrayView bytes)>;
+
+// Shows a local HTML fragment, its bytes decoded as the builder says. Every
+// address write reads the file afresh, also when the path is the one already
+// shown, because the file changes under the same name. Relative addresses
+// inside it (img/0.gif) resolve against the file's folder. Nothing is ever
+// loaded from outside the allowed folder or from anything but a local file,
+// and links are not followed.
 //
 // A transcript grows by lines put in front of it, and parsing it whole costs
 // time in proportion to its length. So when the file holds exactly the bytes
@@ -25,7 +31,7 @@ namespace mivvo {
 class TranscriptView final : public QTextBrowser {
     Q_OBJECT
 public:
-    explicit TranscriptView(QWidget* parent = nullptr);
+    explicit TranscriptView(TextDecoder decode, QWidget* parent = nullptr);
 
     // Only files under this folder may be shown or loaded as resources; until
     // it is set, nothing is.
@@ -48,6 +54,9 @@ private:
     void load_address();
     void load_whole(const QByteArray& bytes, const QString& path);
     bool put_in_front(QByteArrayView new_bytes);
+    QString html_of(QByteArrayView bytes) const;
+
+    const TextDecoder decode_;
 
     QString allowed_folder_;  // canonical, without a trailing slash
     ShownFace shown_face_;

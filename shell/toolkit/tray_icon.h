@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <functional>
+#include <utility>
 
 namespace mivvo {
 
@@ -17,6 +19,13 @@ public:
     explicit TrayIcon(QObject* parent = nullptr);
 
     void add_tray_icon(const QImage& picture, const QString& tip);
+    // Whether the desktop has a notification area to show the icon in; many
+    // have none (a bare X server, some desktops by default), and it may come
+    // and go while the program runs.
+    bool has_notification_area() const { return probe_(); }
+    // What answers has_notification_area instead of the platform; for tests.
+    void set_notification_area_probe(std::function<bool()> probe) { probe_ = std::move(probe); }
+
     const QSystemTrayIcon& icon() const { return icon_; }
     QSystemTrayIcon& icon() { return icon_; }
 
@@ -26,6 +35,7 @@ signals:
 
 private:
     QSystemTrayIcon icon_;
+    std::function<bool()> probe_ = &QSystemTrayIcon::isSystemTrayAvailable;
 };
 
 // Pops the menu up at a screen point without waiting; a choice triggers the

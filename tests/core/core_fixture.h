@@ -10,6 +10,7 @@
 
 #include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/reply_handler.h"
 #include "core/request_cipher.h"
 #include "core/whole_file.h"
 #include "tests/support/recording_client.h"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
+#include "core/reply_handler.h"
 #include "core/text.h"
 #include "tests/core/core_fixture.h"
 
@@ -15,30 +17,38 @@ namespace {
 using testing::example_line;
 
 TEST(RestrictLineMarkup, KeepsEveryTemplateTagForm) {
+    // Each opening tag with the tag that closes it, so the line leaves
+    // nothing open; a closing tag alone closes nothing and stays too.
+    struct Case {
+        std::string tag;
+        std::string closed_by;
+    };
     // clang-format off
-    const std::string tags[] = {
-        "<p>", "</p>", "<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "</span>", "</font>",
-        "<span style=font-size:12pt;>",
-        "<span style=font-size:0pt;>",
-        "<span style=font-size:123456pt;>",
-        "<font face=>",
-        "<font face=Arial>",
-        "<font face=New-Face_2>",
-        gbk("<font face=宋体>"),
-        gbk("<font face=宋体－PUA>"),
-        gbk("<font face=楷体_GB2312>"),
-        "<font face= color=rgb(0,0,0)>",
-        gbk("<font face=黑体 color=rgb(0,0,255)>"),
-        "<font face=x color=rgb(1,22,333)>",
-        "<img src=img/0.gif />",
-        "<img src=img/9.gif />",
-        "<img src=img/10.gif />",
-        "<img src=img/27.gif />",
+    const Case cases[] = {
+        {"<p>", "</p>"}, {"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"},
+        {"</p>", ""}, {"</b>", ""}, {"</i>", ""}, {"</u>", ""}, {"</span>", ""}, {"</font>", ""},
+        {"<span style=font-size:12pt;>", "</span>"},
+        {"<span style=font-size:0pt;>", "</span>"},
+        {"<span style=font-size:123456pt;>", "</span>"},
+        {"<font face=>", "</font>"},
+        {"<font face=Arial>", "</font>"},
+        {"<font face=New-Face_2>", "</font>"},
+        {gbk("<font face=宋体>"), "</font>"},
+        {gbk("<font face=宋体－PUA>"), "</font>"},
+        {gbk("<font face=楷体_GB2312>"), "</font>"},
+        {"<font face= color=rgb(0,0,0)>", "</font>"},
+        {gbk("<font face=黑体 color=rgb(0,0,255)>"), "</font>"},
+        {"<font face=x color=rgb(1,22,333)>", "</font>"},
+        {"<img src=img/0.gif />", ""},
+        {"<img src=img/9.gif />", ""},
+        {"<img src=img/10.gif />", ""},
+        {"<img src=img/27.gif />", ""},
     };
     // clang-format on
-    for (const std::string& tag : tags) {
-        SCOPED_TRACE(tag);
-        EXPECT_EQ(restrict_line_markup("a" + tag + "b"), "a" + tag + "b");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string line = "a" + c.tag + "b" + c.closed_by;
+        EXPECT_EQ(restrict_line_markup(line), line);
     }
 }
 
@@ -102,11 +112,11 @@ TEST(RestrictLineMarkup, EscapesStrayBracketsAndAmpersands) {
         {"lone '>'", "a>b", "a&gt;b"},
         {"ampersand", "a&b", "a&amp;b"},
         {"typed entity", "&lt;b&gt;", "&amp;lt;b&amp;gt;"},
-        {"'<' before an allowed tag", "<<b>", "&lt;<b>"},
-        {"allowed tag inside a refused one", "<x<b>>", "&lt;x<b>&gt;"},
-        {"'<' whose '>' ends a later allowed tag", "<b<i>", "&lt;b<i>"},
-        {"tag after a stray '<' far ahead", "<a" + std::string(100, ' ') + "<b>",
-         "&lt;a" + std::string(100, ' ') + "<b>"},
+        {"'<' before an allowed tag", "<<b></b>", "&lt;<b></b>"},
+        {"allowed tag inside a refused one", "<x<b>></b>", "&lt;x<b>&gt;</b>"},
+        {"'<' whose '>' ends a later allowed tag", "<b<i></i>", "&lt;b<i></i>"},
+        {"tag after a stray '<' far ahead", "<a" + std::string(100, ' ') + "<b></b>",
+         "&lt;a" + std::string(100, ' ') + "<b></b>"},
         {"GBK inside a refused tag", gbk("<我>"), "&lt;" + gbk("我") + "&gt;"},
     };
     for (const Case& c : cases) {
@@ -155,6 +165,89 @@ TEST(RestrictLineMarkup, OnlyTheTypedTextOfATemplateLineChanges) {
     const std::string typed = "a<b & c>d <script>";
     const std::string shown = "a&lt;b &amp; c&gt;d &lt;script&gt;";
     EXPECT_EQ(restrict_line_markup(build_chat_line(f, typed)), build_chat_line(f, shown));
+}
+
+std::string repeat(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A line leaves nothing open behind it, so it cannot reach into the lines
+// after it in the transcript; a closing tag ends the innermost element of
+// its name and all inside it, as an HTML reader takes it.
+TEST(RestrictLineMarkup, ClosesWhatALineLeavesOpen) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string restricted;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"one open element", "<b>x", "<b>x</b>"},
+        {"the template's opening tags alone",
+         "<p><span style=font-size:9pt;><font face=a color=rgb(1,2,3)>x",
+         "<p><span style=font-size:9pt;><font face=a color=rgb(1,2,3)>x</font></span></p>"},
+        {"a closing tag closes what was opened inside", "<b><i><u>x</b>", "<b><i><u>x</b>"},
+        {"the innermost of two of a name", "<b><b>x</b>", "<b><b>x</b></b>"},
+        {"a closing tag that matches nothing", "<b>x</i>", "<b>x</i></b>"},
+        {"a paragraph closed early", "</p><b>x</p>", "</p><b>x</p></b>"},
+        {"pictures open nothing", "<img src=img/1.gif /><img src=img/2.gif />",
+         "<img src=img/1.gif /><img src=img/2.gif />"},
+        {"escaped tags open nothing", "<B>x<b y>", "&lt;B&gt;x&lt;b y&gt;"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(restrict_line_markup(c.line), c.restricted);
+    }
+}
+
+// However many tags a line brings, it keeps k_max_line_tags of them as
+// markup; the rest show as the text they are, and nothing is lost.
+TEST(RestrictLineMarkup, KeepsABoundedNumberOfTags) {
+    const std::string picture = "<img src=img/0.gif />";
+    const std::string picture_as_text = "&lt;img src=img/0.gif /&gt;";
+    EXPECT_EQ(restrict_line_markup(repeat(picture, k_max_line_tags + 3)),
+              repeat(picture, k_max_line_tags) + repeat(picture_as_text, 3));
+
+    const std::string nested = repeat("<b>", 20'000) + "x";
+    EXPECT_EQ(restrict_line_markup(nested), repeat("<b>", k_max_line_tags) +
+                                                repeat("&lt;b&gt;", 20'000 - k_max_line_tags) + "x" +
+                                                repeat("</b>", k_max_line_tags));
+
+    // Closing tags count too; the line still ends with nothing open.
+    const std::string pairs = repeat("<i>y</i>", k_max_line_tags);
+    EXPECT_EQ(restrict_line_markup(pairs),
+              repeat("<i>y</i>", k_max_line_tags / 2) + repeat("&lt;i&gt;y&lt;/i&gt;", k_max_line_tags / 2));
+}
+
+// The lines richest in tags and bytes that the template builds from 255
+// typed bytes stay far inside the bound and pass unchanged.
+TEST(RestrictLineMarkup, TheRichestTemplateLinesPassUnchanged) {
+    FormatState f;
+    set_format_defaults(f);
+    f.size_text = "48";
+    f.colour_text = "rgb(255,255,255)";
+    f.bold_open = "<b>", f.bold_close = "</b>";
+    f.italic_open = "<i>", f.italic_close = "</i>";
+    f.underline_open = "<u>", f.underline_close = "</u>";
+    testing::RecordingView view;
+    view.emoticon_captions = testing::RecordingView::standard_captions();
+    const struct {
+        const char* name;
+        std::string typed;
+    } cases[] = {
+        {"255 bytes of the shortest emoticon code", repeat("[/0]", 63) + "xyz"},
+        {"255 bytes of typed bold tags", repeat("<b>", 85)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.typed.size(), 255u);
+        const std::string line = build_chat_line(f, convert_emoticon_codes(c.typed, view));
+        EXPECT_LT(static_cast<std::size_t>(std::count(line.begin(), line.end(), '<')), k_max_line_tags / 2);
+        EXPECT_EQ(restrict_line_markup(line), line);
+    }
 }
 
 TEST(SwapPerspective, NamesTheSenderStrangerAndTheReaderMe) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "core/request_cipher.h"
 #include "core/text.h"
 #include "core/transcript.h"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/link.h"
+#include "core/search.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
 #include "tests/core/core_fixture.h"
@@ -80,6 +82,8 @@ TEST_F(SearchTest, InEveryPairingState) {
     EXPECT_EQ(sent_requests().front().size(), 27u);
 }
 
+// A connect that fails says so in the status line; one that succeeds
+// changes nothing else.
 TEST_F(SearchTest, WhileNotConnectedOnlyConnects) {
     for (const int connected : {0, -1, 2}) {
         for (const int result : {1, 0}) {
@@ -87,11 +91,13 @@ TEST_F(SearchTest, WhileNotConnectedOnlyConnects) {
             start_with(connected, "", false);
             client.connect_result = result;
             search_for_stranger(core);
-            EXPECT_EQ(journal, Calls{"client connect_client localhost:14141"});
+            Calls expected = {"client connect_client localhost:14141"};
+            if (result != 1) expected.push_back("view set_status_text");
+            EXPECT_EQ(journal, expected);
             EXPECT_EQ(core.link.connected, result);
             EXPECT_TRUE(client.sent.empty());
             EXPECT_EQ(view.input, "draft");
-            EXPECT_EQ(view.status_text, status_before);
+            EXPECT_EQ(view.status_text, result == 1 ? status_before : server_down);
             EXPECT_EQ(transcript(), "<p>earlier</p>" + welcome_block());
         }
     }
@@ -109,11 +115,18 @@ TEST_F(SearchTest, AfterAFailedStartUpConnectTheNextSearchSends) {
     EXPECT_EQ(sent_requests(), Calls{search_bytes});
 }
 
-TEST_F(SearchTest, AfterTheConnectionClosedNoNewConnectIsMade) {
+// After a lost connection a search connects again, as at start-up; the one
+// after it searches, naming the partner held before.
+TEST_F(SearchTest, AfterTheConnectionClosedTheNextSearchConnectsAgain) {
     start_with(1, "abc", true);
     handle_connection_closed(core);
     search_for_stranger(core);
-    EXPECT_EQ(client.calls, (Calls{"close_client", "send_bytes"}));
+    EXPECT_EQ(client.calls, (Calls{"close_client", "connect_client localhost:14141"}));
+    EXPECT_TRUE(client.sent.empty());
+    EXPECT_EQ(view.input, "draft");
+    EXPECT_EQ(core.link.connected, 1);
+
+    search_for_stranger(core);
     EXPECT_EQ(sent_requests(), Calls{search_bytes + "abc" + again_bytes});
     EXPECT_EQ(view.input, "");
 }

@@ -8,7 +8,11 @@
 
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/link.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/transcript.h"
+#include "core/whole_file.h"
 #include "core/wire_protocol.h"
 #include "tests/core/core_fixture.h"
 
@@ -109,18 +113,21 @@ TEST_F(SendTest, SendsWhatItStores) {
         std::string input;
         std::string id;
         std::string converted;
+        std::string stored;  // the converted text as the transcript holds it
     };
     const std::string chinese_255 = repeat(gbk("我"), 127) + "a";
+    const std::string codes = repeat("[/10]", 51);
+    const std::string images = repeat(image("10"), 51);
     const Case cases[] = {
-        {"short text", "hi", "abc", "hi"},
-        {"255 ASCII bytes", std::string(255, 'a'), "abc", std::string(255, 'a')},
-        {"127 Chinese characters and one letter", chinese_255, "abc", chinese_255},
-        {"blanks only", "   ", "abc", "   "},
-        {"line break only", "\r\n", "abc", "\r\n"},
-        {"255 bytes of emoticon codes", repeat("[/10]", 51), "abc", repeat(image("10"), 51)},
-        {"typed separator", "a#$b", "abc", "a#$b"},
-        {"typed markup", "<b>x</b>&", "abc", "<b>x</b>&"},
-        {"empty identifier", "hi", "", "hi"},
+        {"short text", "hi", "abc", "hi", "hi"},
+        {"255 ASCII bytes", std::string(255, 'a'), "abc", std::string(255, 'a'), std::string(255, 'a')},
+        {"127 Chinese characters and one letter", chinese_255, "abc", chinese_255, chinese_255},
+        {"blanks only", "   ", "abc", "   ", "   "},
+        {"line break only", "\r\n", "abc", "\r\n", "\r\n"},
+        {"255 bytes of emoticon codes", codes, "abc", images, images},
+        {"typed separator", "a#$b", "abc", "a#$b", "a#$b"},
+        {"typed markup", "<b>x</b>&", "abc", "<b>x</b>&", "<b>x</b>&amp;"},
+        {"empty identifier", "hi", "", "hi", "hi"},
     };
     Calls journal_of_a_send = {"view input_text", "view input_text", "view input_text",
                                "view emoticon_count"};
@@ -131,9 +138,8 @@ TEST_F(SendTest, SendsWhatItStores) {
         SCOPED_TRACE(c.name);
         start_with(c.id, c.input);
         send_message(core);
-        const std::string line = line_for(c.converted);
-        EXPECT_EQ(transcript(), line + welcome_block());
-        EXPECT_EQ(sent_requests(), Calls{message_bytes + c.id + "#$" + line});
+        EXPECT_EQ(transcript(), line_for(c.stored) + welcome_block());
+        EXPECT_EQ(sent_requests(), Calls{message_bytes + c.id + "#$" + line_for(c.converted)});
         EXPECT_EQ(journal, journal_of_a_send);
         EXPECT_EQ(view.input, "");
         EXPECT_EQ(view.status_text, chatting);
@@ -172,12 +178,50 @@ TEST_F(SendTest, UnwrittenTranscriptDoesNotStopTheSend) {
     EXPECT_EQ(sent_requests(), Calls{message_bytes + "abc#$" + line_for("hi")});
 }
 
-TEST_F(SendTest, ClosedConnectionStillGetsTheLine) {
-    start_with("abc", "hi");
-    handle_connection_closed(core);
-    send_message(core);
-    EXPECT_EQ(client.calls, (Calls{"close_client", "send_bytes"}));
-    EXPECT_EQ(transcript(), line_for("hi") + welcome_block());
+// The sender keeps its own line as the partner keeps the copy it receives,
+// so that both read the same conversation: typed markup characters show as
+// typed on both sides, and only the names differ. The line goes out as built.
+TEST_F(SendTest, TheSenderStoresWhatThePartnerStores) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string stored;          // the text as both transcripts hold it
+        std::string closed_after{};  // what the stored line gains at its end
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a heart and a face", "I <3 you so much >_< ok", "I &lt;3 you so much &gt;_&lt; ok"},
+        {"comparisons", "1<2 and 3>2", "1&lt;2 and 3&gt;2"},
+        {"an ampersand and a typed entity", "fish & chips &lt;", "fish &amp; chips &amp;lt;"},
+        {"a refused tag", "<font size=7>big</font>", "&lt;font size=7&gt;big</font>"},
+        {"a refused script", "<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"},
+        {"allowed tags", "<b>bold</b> <i>it</i>", "<b>bold</b> <i>it</i>"},
+        {"an allowed picture tag and a code", "<img src=img/3.gif />[/4]", image("3") + image("4")},
+        {"a refused picture", "<img src=img/28.gif />", "&lt;img src=img/28.gif /&gt;"},
+        {"a tag left open behind the line's end", "</p><b>open", "</p><b>open", "</b>"},
+    };
+    // clang-format on
+    testing::TemporaryFolder partner_folder;
+    testing::RecordingView partner_view;
+    testing::RecordingClient partner_client;
+    ChatCore partner(Settings{}, partner_folder.path(), partner_view, partner_client);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_with("abc", c.input);
+        ASSERT_NE(write_whole_file(transcript_path(partner), welcome_block()), 0);
+        send_message(core);
+
+        const std::string built = line_for(convert_emoticon_codes(c.input, view));
+        const std::string stored = line_for(c.stored) + c.closed_after;
+        EXPECT_EQ(transcript(), stored + welcome_block());
+        ASSERT_EQ(sent_requests(), Calls{message_bytes + "abc#$" + built});
+
+        // What the server relays to the partner: the line after the identifier.
+        partner_client.pending_reply =
+            private_message_tag() + field_separator() + "9" + field_separator() + built;
+        handle_server_reply(partner);
+        EXPECT_EQ(read_whole_file(transcript_path(partner)), swap_perspective(stored) + welcome_block());
+    }
 }
 
 // Until the re-search is answered, lines still go to the previous partner,

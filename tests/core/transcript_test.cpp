@@ -257,5 +257,40 @@ TEST_F(TranscriptTest, ResetOverADirectoryStillShowsTheFile) {
     EXPECT_EQ(folder_entries(), std::set<std::string>{"message.htm"});
 }
 
+// A write killed before its rename leaves its temporary file beside the
+// transcript; start-up removes those, and only those.
+TEST_F(TranscriptTest, LeftoversOfUnfinishedWritesAreRemoved) {
+    const struct {
+        std::string name;
+        bool removed;
+    } files[] = {
+        {"message.htm.tmp-2894561823-0", true},
+        {"message.htm.tmp-1-17", true},
+        {"message.htm.tmp-", false},
+        {"message.htm.tmp-12", false},
+        {"message.htm.tmp-1-", false},
+        {"message.htm.tmp--1", false},
+        {"message.htm.tmp-1-2-3", false},
+        {"message.htm.tmp-1-2.bak", false},
+        {"message.htm.tmp-a-1", false},
+        {"other.htm.tmp-1-2", false},
+        {"xmessage.htm.tmp-1-2", false},
+        {"message.htm", false},
+    };
+    for (const auto& f : files) std::ofstream(transcript_file().parent_path() / f.name) << "x";
+    fs::create_directory(folder.path() / "message.htm.tmp-3-3");
+    fs::create_directory(folder.path() / "img");
+    std::ofstream(folder.path() / "img" / "message.htm.tmp-4-4") << "x";
+    fs::create_symlink("message.htm", folder.path() / "message.htm.tmp-5-5");
+
+    remove_transcript_leftovers(core);
+    std::set<std::string> kept = {"message.htm.tmp-3-3", "img", "message.htm.tmp-5-5"};
+    for (const auto& f : files)
+        if (!f.removed) kept.insert(f.name);
+    EXPECT_EQ(folder_entries(), kept);
+    EXPECT_TRUE(fs::exists(folder.path() / "img" / "message.htm.tmp-4-4"));
+    EXPECT_TRUE(view.calls.empty());
+}
+
 }  // namespace
 }  // namespace mivvo

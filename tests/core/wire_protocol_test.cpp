@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/link.h"
 #include "core/text.h"
 #include "tests/core/core_fixture.h"
 
@@ -99,16 +100,24 @@ TEST(WireProtocol, ReplyKindIsDecidedOnTheWholeFirstField) {
 
 class LinkTest : public CoreTest {};
 
+// Only a failed connect shows anything: the status that the server cannot
+// be reached.
 TEST_F(LinkTest, ConnectKeepsWhateverTheClientGives) {
     for (const int result : {1, 0, -1, 2}) {
         SCOPED_TRACE(result);
-        client.calls.clear();
+        forget_calls();
+        view.status_text = "before";
         client.connect_result = result;
         connect_to_server(core);
         EXPECT_EQ(core.link.connected, result);
         EXPECT_EQ(client.calls, std::vector<std::string>{"connect_client localhost:14141"});
+        if (result == 1) {
+            EXPECT_TRUE(view.calls.empty());
+        } else {
+            EXPECT_EQ(view.calls, std::vector<std::string>{"set_status_text"});
+            EXPECT_EQ(view.status_text, server_unreachable_status());
+        }
     }
-    EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(LinkTest, OneRequestIsOneEnvelopeInOneWrite) {
@@ -122,15 +131,21 @@ TEST_F(LinkTest, OneRequestIsOneEnvelopeInOneWrite) {
               (std::vector<std::string>{search_request(), private_message_request("a", "b")}));
 }
 
-TEST_F(LinkTest, ClosedConnectionOnlyClosesTheClient) {
+// A closed connection is not left looking usable: sending is turned off,
+// the status line says the server cannot be reached, and the next search
+// connects again. The partner held is kept.
+TEST_F(LinkTest, ClosedConnectionTurnsSendingOffAndSaysSo) {
     pair_with("abc");
     view.status_text = "before";
     handle_connection_closed(core);
-    EXPECT_EQ(client.calls, std::vector<std::string>{"close_client"});
-    EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(core.link.connected, 1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"client close_client", "view set_send_controls_enabled(false)",
+                                        "view set_status_text"}));
+    EXPECT_EQ(view.status_text, gbk("状态：服务器没开放或者网络故障！"));
+    EXPECT_EQ(core.link.connected, 0);
     EXPECT_EQ(core.link.stranger_id, "abc");
-    EXPECT_TRUE(view.send_button_enabled);
+    EXPECT_FALSE(view.send_button_enabled);
+    EXPECT_FALSE(view.input_box_enabled);
 }
 
 class OtherSettingsTest : public CoreTest {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/search.h"
 #include "tests/e2e/chat_server_process.h"
 #include "tests/e2e/event_wait.h"
 #include "tests/e2e/wired_client.h"
@@ -29,8 +30,8 @@ protected:
         if (HasFailure()) std::cerr << "server log:\n" << server.log();
     }
 
-    // Started and counted in, one after the other, so that no two count
-    // replies can reach one client in a single read.
+    // Started and counted in, one after the other, so that every client has
+    // seen the count of each join before the next one comes.
     std::unique_ptr<WiredClient> join(int online_after) {
         auto client = std::make_unique<WiredClient>(server.port());
         client->start();

@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
+#include "core/reply_handler.h"
 #include "core/request_key.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/transcript.h"
 #include "core/wire_protocol.h"
 #include "tests/e2e/chat_session.h"
@@ -76,13 +79,15 @@ TEST_F(ChatSession, TwoSearchesPairAndLinesCrossInEachOthersPerspective) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string line = line_as_built(c.sender, c.text);
-        const std::string received = swap_perspective(restrict_line_markup(line));
+        // Both keep the line as restricted; the receiver also swaps the names.
+        const std::string stored = restrict_line_markup(line);
+        const std::string received = swap_perspective(stored);
         const std::string before_sender = c.sender.transcript();
         const std::string before_receiver = c.receiver.transcript();
         c.sender.view.input = c.text;
 
         send_message(c.sender.core);
-        EXPECT_EQ(c.sender.transcript(), line + before_sender);
+        EXPECT_EQ(c.sender.transcript(), stored + before_sender);
         ASSERT_TRUE(wait_until([&] { return c.receiver.transcript() == received + before_receiver; }));
         EXPECT_EQ(c.receiver.view.status_text, k_stranger_talking);
     }
@@ -129,6 +134,7 @@ TEST(ChatStartUp, WithNoServerTheFirstSearchOnlyConnectsAndTheNextOneSearches) {
     WiredClient a(port);
     a.start();
     EXPECT_NE(a.core.link.connected, 1);
+    EXPECT_EQ(a.view.status_text, server_unreachable_status());
 
     ChatServerProcess server(port);
     ASSERT_EQ(server.port(), port) << server.log();
@@ -147,31 +153,66 @@ TEST(ChatStartUp, WithNoServerTheFirstSearchOnlyConnectsAndTheNextOneSearches) {
     EXPECT_EQ(a.view.input, "");
 }
 
-TEST(ChatStartUp, AfterTheServerClosesTheLinkSearchesGoNowhereAndNothingReconnects) {
+// The server goes away while two clients talk: both turn sending off and
+// say that the server cannot be reached, and nothing more enters either
+// transcript. A search while it is away only says so again. Once it is back
+// on its port, a search connects, the next one pairs, and lines arrive.
+TEST(ChatServerLoss, BothClientsStopSendingAndConnectAgainWhenItIsBack) {
     auto server = std::make_unique<ChatServerProcess>();
     const int port = server->port();
-    ASSERT_NE(port, 0);
+    ASSERT_NE(port, 0) << server->log();
     WiredClient a(port);
-    a.start();
-    ASSERT_TRUE(wait_until([&] { return a.view.online_count == count_label(1); }));
+    WiredClient b(port);
+    for (WiredClient* c : {&a, &b}) {
+        c->start();
+        ASSERT_EQ(c->core.link.connected, 1);
+    }
+    const auto both = [&](auto condition) {
+        return wait_until([&] { return condition(a) && condition(b); });
+    };
+    ASSERT_TRUE(both([](WiredClient& c) { return c.view.online_count == count_label(2); }));
+    search_for_stranger(a.core);
+    search_for_stranger(b.core);
+    ASSERT_TRUE(both([](WiredClient& c) { return c.paired(); }));
+    a.view.input = gbk("服务器还在");
+    send_message(a.core);
+    ASSERT_TRUE(wait_until([&] { return b.view.status_text == k_stranger_talking; }));
+    const std::string a_transcript = a.transcript();
+    const std::string b_transcript = b.transcript();
 
     server->stop();
-    ASSERT_TRUE(wait_until([&] { return a.closed_events == 1; }));
-    EXPECT_EQ(a.core.link.connected, 1);
+    ASSERT_TRUE(both([](WiredClient& c) { return c.closed_events == 1; }));
+    for (WiredClient* c : {&a, &b}) {
+        EXPECT_FALSE(c->view.send_button_enabled);
+        EXPECT_FALSE(c->view.input_box_enabled);
+        EXPECT_EQ(c->view.status_text, server_unreachable_status());
+        EXPECT_EQ(c->core.link.connected, 0);
+    }
 
-    // A server back on the same port would see a reconnect before anyone else.
+    a.view.status_text.clear();
+    a.view.input = gbk("没人听");
+    search_for_stranger(a.core);
+    EXPECT_NE(a.core.link.connected, 1);
+    EXPECT_EQ(a.view.status_text, server_unreachable_status());
+    EXPECT_EQ(a.view.input, gbk("没人听"));
+    EXPECT_EQ(a.transcript(), a_transcript);
+    EXPECT_EQ(b.transcript(), b_transcript);
+
     server = std::make_unique<ChatServerProcess>(port);
     ASSERT_EQ(server->port(), port) << server->log();
-    a.view.input = gbk("丢了");
+    for (WiredClient* c : {&a, &b}) {
+        search_for_stranger(c->core);
+        EXPECT_EQ(c->core.link.connected, 1);
+    }
+    ASSERT_TRUE(both([](WiredClient& c) { return c.view.online_count == count_label(2); }));
     search_for_stranger(a.core);
-    EXPECT_EQ(a.core.link.connected, 1);
-    EXPECT_EQ(a.view.input, "");
-
-    WiredClient witness(port);
-    witness.start();
-    ASSERT_TRUE(wait_until([&] { return witness.view.online_count != count_label(0); }));
-    EXPECT_EQ(witness.view.online_count, count_label(1));
+    search_for_stranger(b.core);
+    ASSERT_TRUE(both([](WiredClient& c) { return c.paired(); }));
+    a.view.input = gbk("又连上了");
+    send_message(a.core);
+    EXPECT_TRUE(wait_until([&] { return b.transcript().find(gbk("又连上了")) != std::string::npos; }));
     EXPECT_EQ(a.closed_events, 1);
+    EXPECT_EQ(b.closed_events, 1);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpSocket>
 #include <random>
 #include <string>
 
-#include "core/chat_core.h"
 #include "core/gbk_codec.h"
 #include "core/request_cipher.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/wire_protocol.h"
 #include "tests/e2e/chat_session.h"
 
@@ -144,6 +146,37 @@ TEST_F(ServerRobustness, AFloodingSenderIsClosedAndItsPartnerStays) {
                                     ": closed by the server: it sends faster than its partner reads\n"));
     EXPECT_TRUE(wait_until([&] { return partner->heard(k_stranger_left); }));
     EXPECT_EQ(partner->closed_events, 0);
+}
+
+// Each reply ends with one zero byte, so that a client can find its end
+// however the network cuts or joins what the server sends.
+TEST_F(ServerRobustness, EveryReplyEndsWithOneZeroByte) {
+    const std::string zero(1, '\0');
+    RawClient alone(server.port());
+    const std::string count = online_count_tag() + field_separator() + "1" + zero;
+    ASSERT_TRUE(wait_until([&] { return alone.received == count; }));
+    alone.send(request_envelope(search_request()));
+    EXPECT_TRUE(
+        wait_until([&] { return alone.received == count + search_request() + alone_marker() + zero; }));
+}
+
+// The clients take only three upper-case ASCII letters as their password,
+// so a server started with anything else is refused at once, with the
+// reason, rather than left running for no client.
+TEST(ChatServerStart, RefusesAPasswordNoClientCanUse) {
+    const char* passwords[] = {"secret", "qxt", "QX", "QXTA", "Q1T", "", "QX\xC3\x84"};
+    for (const char* password : passwords) {
+        SCOPED_TRACE(password);
+        QProcess process;
+        process.start(MIVVO_CHAT_SERVER_PROGRAM, {"--port", "0", "--password", QString::fromUtf8(password)});
+        ASSERT_TRUE(wait_until([&] { return process.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(process.exitCode(), 0);
+        EXPECT_NE(process.readAllStandardError().toStdString().find(
+                      "--password wants three upper-case ASCII letters"),
+                  std::string::npos);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    }
 }
 
 }  // namespace

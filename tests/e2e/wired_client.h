@@ -7,9 +7,12 @@
 
 #include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/link.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"
+#include "shell/tcp_connection.h"
 #include "shell/toolkit/tcp_client.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/temporary_folder.h"
@@ -20,7 +23,7 @@ namespace mivvo::testing {
 // real TcpClient wired the way the window wires it.
 struct WiredClient {
     explicit WiredClient(int port, std::string password = "QXT")
-        : core(settings_for(port, std::move(password)), folder.path(), view, tcp) {
+        : core(settings_for(port, std::move(password)), folder.path(), view, connection) {
         QObject::connect(&tcp, &TcpClient::data_arrived, &tcp, [this] {
             handle_server_reply(core);
             statuses.push_back(view.status_text);
@@ -52,6 +55,7 @@ struct WiredClient {
     TemporaryFolder folder;
     RecordingView view;
     TcpClient tcp;
+    TcpConnection connection{tcp};
     ChatCore core;
     int closed_events = 0;
     // The status line after each reply: a later reply may overwrite it.

@@ -26,10 +26,11 @@ std::vector<int> numbers_in(const std::string& text) {
     return found;
 }
 
-// A thousand replies written back to back reach the client in as many
-// pieces as the network makes of them, and each piece is one reply: one that
-// starts with a whole private-message header is that message, its line
-// running to the next separator; any other piece is a reply of no kind.
+// A thousand replies without zero bytes, written back to back, reach the
+// client in as many pieces as its pauses make of them, and each piece is one
+// reply: one that starts with a whole private-message header is that
+// message, its line running to the next separator; any other piece is a
+// reply of no kind.
 // Nothing is lost, repeated or put out of order, and the link still carries
 // a good line afterwards.
 TEST(HostileBurst, AThousandRepliesAtOnceAreHandledPieceByPiece) {
@@ -82,6 +83,44 @@ TEST(HostileBurst, AThousandRepliesAtOnceAreHandledPieceByPiece) {
         const std::string before_good = link.transcript();
         ASSERT_TRUE(link.say(private_message_reply("8", good_reply_line())));
         EXPECT_EQ(link.transcript(), good_reply_line() + before_good);
+    }
+}
+
+// The same thousand replies, each ending with its zero byte, are a thousand
+// replies however the network cuts or joins them: every line lands, in order.
+TEST(HostileBurst, AThousandMarkedRepliesAtOnceAreAThousandReplies) {
+    constexpr int k_replies = 1000;
+    const std::string zero(1, '\0');
+    const qint64 reply_size =
+        static_cast<qint64>(private_message_reply("burst", numbered_line(0)).size() + 1);
+    struct Case {
+        const char* name;
+        qint64 piece_size;  // 0: as the loopback delivers
+    };
+    const std::vector<Case> cases = {
+        {"as the loopback delivers", 0},
+        {"in pieces that start anywhere", 997},
+        {"in pieces of three whole replies", 3 * reply_size},
+    };
+    std::vector<int> newest_first;
+    for (int i = k_replies - 1; i >= 0; --i) newest_first.push_back(i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileLink link;
+        ASSERT_TRUE(link.start_run());
+        if (c.piece_size > 0) {
+            ASSERT_TRUE(link.deliver_in_pieces_of(c.piece_size));
+        }
+        const std::size_t replies_before = link.run().connection.taken.size();
+
+        for (int i = 0; i < k_replies; ++i)
+            link.say_now(private_message_reply("burst", numbered_line(i)) + zero);
+        ASSERT_TRUE(link.client_took_everything());
+
+        EXPECT_EQ(link.run().connection.taken.size() - replies_before, static_cast<std::size_t>(k_replies));
+        EXPECT_EQ(numbers_in(link.transcript()), newest_first);
+        EXPECT_TRUE(link.transcript().ends_with(welcome_block()));
+        EXPECT_EQ(link.run().closed_events, 0);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/search.h"
+#include "core/send_message.h"
 #include "core/wire_protocol.h"
 #include "tests/hostile/hostile_link.h"
 #include "tests/hostile/outcome.h"
@@ -13,12 +15,12 @@ namespace mivvo::testing {
 namespace {
 
 // The server resets the connection at each step of pairing and chatting.
-// The client closes its side and changes nothing else: still connected as
-// far as it knows, the same partner, status, controls and transcript, and
-// no new connection until the program starts again. A search meanwhile
-// breaks nothing. The next run of the program connects afresh and its
-// lines land in front of everything the file held.
-TEST(ConnectionReset, AtEveryStepTheClientOnlyClosesItsSide) {
+// The client closes its side, turns sending off and says that the server
+// cannot be reached; partner, count and transcript stay as they were. The
+// next search connects again and sends nothing; lines of the new connection
+// land in front of everything the file held, and the search after that
+// goes out.
+TEST(ConnectionReset, AtEveryStepSendingStopsAndTheNextSearchConnects) {
     struct Case {
         const char* name;
         std::function<bool(HostileLink&)> steps;
@@ -55,23 +57,27 @@ TEST(ConnectionReset, AtEveryStepTheClientOnlyClosesItsSide) {
         ASSERT_TRUE(c.steps(link));
         const Outcome before = outcome_of(link, "");
         ASSERT_EQ(before.pairing_state, c.state_before_reset);
-        const std::vector<std::string> calls_before = link.view().calls;
 
         ASSERT_TRUE(link.reset_connection());
         EXPECT_EQ(link.run().connection.closes, 1);
         EXPECT_EQ(link.run().closed_events, 1);
-        EXPECT_EQ(link.core().link.connected, 1);
-        EXPECT_EQ(outcome_of(link, ""), before);
-        EXPECT_EQ(link.view().calls, calls_before);
-
-        search_for_stranger(link.core());
-        EXPECT_FALSE(link.new_connection_waiting());
+        Outcome lost = before;
+        lost.pairing_state = before.stranger_id.empty() ? "not_connected" : "link_lost";
+        lost.status_text = gbk("状态：服务器没开放或者网络故障！");
+        EXPECT_EQ(outcome_of(link, ""), lost);
 
         const std::string left_behind = link.transcript();
-        ASSERT_TRUE(link.start_run(/*reset_transcript=*/false));
+        link.view().input = "draft";
+        ASSERT_TRUE(link.search_connects_again());
+        EXPECT_EQ(link.view().input, "draft");
+        EXPECT_TRUE(link.requests().empty());
         ASSERT_TRUE(link.say(private_message_reply("8", good_reply_line())));
         EXPECT_EQ(link.transcript(), good_reply_line() + left_behind);
         EXPECT_EQ(link.view().status_text, gbk("陌生人正在跟我聊天"));
+
+        search_for_stranger(link.core());
+        ASSERT_TRUE(link.received_requests(1));
+        EXPECT_EQ(link.requests(), std::vector<std::string>{re_search_request("8")});
     }
 }
 

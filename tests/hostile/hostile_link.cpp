@@ -1,10 +1,14 @@
 #include "tests/hostile/hostile_link.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <QHostAddress>
 
+#include "core/link.h"
+#include "core/reply_handler.h"
 #include "core/request_cipher.h"
+#include "core/search.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "core/wire_protocol.h"
@@ -50,7 +54,10 @@ std::string pairing_state(const ChatCore& core, const RecordingView& view) {
     const bool enabled = view.send_button_enabled && view.input_box_enabled;
     const bool disabled = !view.send_button_enabled && !view.input_box_enabled;
     const std::string& id = core.link.stranger_id;
-    if (core.link.connected != 1) return id.empty() && disabled ? "not_connected" : "unnamed";
+    if (core.link.connected != 1) {
+        if (!disabled) return "unnamed";
+        return id.empty() ? "not_connected" : "link_lost";
+    }
     if (id.empty()) return disabled ? "connected_idle" : "unnamed";
     if (id == alone_marker()) return disabled ? "alone" : "unnamed";
     if (enabled) return "paired";
@@ -81,6 +88,12 @@ bool HostileLink::start_run(bool reset_transcript_too) {
     return core().link.connected == 1 && wait_until([&] { return peers_.size() > peers_before; });
 }
 
+bool HostileLink::search_connects_again() {
+    const std::size_t peers_before = peers_.size();
+    search_for_stranger(core());
+    return core().link.connected == 1 && wait_until([&] { return peers_.size() > peers_before; });
+}
+
 void HostileLink::say_now(const std::string& bytes) {
     QTcpSocket* peer = peers_.back();
     peer->write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -90,6 +103,21 @@ void HostileLink::say_now(const std::string& bytes) {
 
 bool HostileLink::client_took_everything() {
     return wait_until([&] { return run().connection.taken_bytes == said_; });
+}
+
+bool HostileLink::say_and_wait_until_read(const std::string& bytes) {
+    say_now(bytes);
+    QTcpSocket* peer = peers_.back();
+    auto* socket = run().tcp.findChild<QTcpSocket*>();
+    if (socket == nullptr) return false;
+    // Read means out of the system's queue and out of the socket's buffer.
+    const auto unread_in_system = [socket] {
+        int unread = 0;
+        return ::ioctl(static_cast<int>(socket->socketDescriptor()), FIONREAD, &unread) == 0 ? unread : -1;
+    };
+    return wait_until([&] {
+        return peer->bytesToWrite() == 0 && socket->bytesAvailable() == 0 && unread_in_system() == 0;
+    });
 }
 
 bool HostileLink::say(const std::string& bytes) {

@@ -61,7 +61,8 @@ struct ClientRun {
 };
 
 // The pairing state that connected, stranger_id and the send controls
-// describe together; "unnamed" for a combination no state names.
+// describe together: "link_lost" for a closed connection while a partner is
+// held, "unnamed" for a combination no state names.
 std::string pairing_state(const ChatCore& core, const RecordingView& view);
 
 // A raw server on 127.0.0.1 facing one client run at a time: it says
@@ -74,6 +75,9 @@ public:
     // A new run in the same program folder, started up and connected; the
     // earlier run, if any, stays as it is. False when it did not connect.
     [[nodiscard]] bool start_run(bool reset_transcript = true);
+    // A search by the current run, which must connect anew. False when it
+    // did not connect.
+    [[nodiscard]] bool search_connects_again();
     ClientRun& run() { return *runs_.back(); }
     ChatCore& core() { return run().core; }
     RecordingView& view() { return run().view; }
@@ -84,6 +88,11 @@ public:
     // Writes without waiting (each write flushed), for bursts.
     void say_now(const std::string& bytes);
     [[nodiscard]] bool client_took_everything();
+
+    // Writes without waiting, then waits until the client's socket has read
+    // every byte said so far, whether or not a reply has been handed on.
+    // False on timeout.
+    [[nodiscard]] bool say_and_wait_until_read(const std::string& bytes);
 
     // Makes the client's socket read at most that many bytes per data event,
     // as a slow network would deliver them: what the server says then
@@ -112,7 +121,7 @@ private:
     QTcpServer server_;
     std::vector<QPointer<QTcpSocket>> peers_;
     std::vector<std::string> received_;  // what each peer got, raw
-    std::size_t said_ = 0;               // bytes said on the current connection
+    std::size_t said_ = 0;               // bytes said to the current run
     std::vector<std::unique_ptr<ClientRun>> runs_;
 };
 

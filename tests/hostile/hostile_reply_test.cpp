@@ -28,6 +28,8 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
         std::vector<std::string> before;
         std::string reply;
         Outcome expected;
+        // A zero byte ends a reply, and the bytes behind it are the next.
+        std::size_t replies = 1;
     };
     // clang-format off
     const std::vector<Case> cases = {
@@ -47,14 +49,14 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
          "\x3E\xFF\xFE\xA3\xBA #$8#$<p>x</p>",
          {"paired", "7", "", no_count, ""}},
         {"a zero byte inside the chat line", {},
-         private_message_reply("7", "<p>kept</p>" + zero + "<p>dropped</p>"),
-         {"stranger_left", "7", talking, no_count, "<p>kept</p>"}},
+         private_message_reply("7", "<p>kept</p>" + zero + "<p>of no kind</p>"),
+         {"stranger_left", "7", talking, no_count, "<p>kept</p>"}, 2},
         {"a zero byte before the next field", {},
          count_reply("5") + zero + "#$1",
-         {"connected_idle", "", others_online, count_prefix + "5", ""}},
+         {"connected_idle", "", others_online, count_prefix + "5", ""}, 2},
         {"a zero byte first", {search_reply("7")},
          zero + private_message_reply("8", "<p>x</p>"),
-         {"paired", "7", "", no_count, ""}},
+         {"paired", "8", talking, no_count, "<p>x</p>"}, 2},
         {"an online count of 99999999999999999999", {},
          count_reply("99999999999999999999"),
          {"connected_idle", "", others_online, count_prefix + "99999999999999999999", ""}},
@@ -75,7 +77,7 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
         const std::size_t events_before = link.run().connection.taken.size();
 
         ASSERT_TRUE(link.say(c.reply));
-        ASSERT_EQ(link.run().connection.taken.size(), events_before + 1) << "TCP split the reply";
+        ASSERT_EQ(link.run().connection.taken.size(), events_before + c.replies) << "TCP split the reply";
         EXPECT_EQ(outcome_of(link, transcript_before), c.expected);
 
         const std::string before_good = link.transcript();
@@ -110,10 +112,11 @@ TEST(HostileReplies, AMegabyteOfRandomBytesChangesNothing) {
     EXPECT_EQ(link.transcript(), good_reply_line() + welcome_block());
 }
 
-// A reply cut between the two bytes of a character arrives as two events:
-// the first is a reply with a lone lead byte at its end, the second a reply
-// of no kind. The lone byte stays in the file as it came and takes nothing
-// from what follows it.
+// A reply cut between the two bytes of a character, by a server that marks
+// no ends and pauses at the cut, arrives as two events: the first is a
+// reply with a lone lead byte at its end, the second a reply of no kind.
+// The lone byte stays in the file as it came and takes nothing from what
+// follows it; the paragraph it left open is closed behind it.
 TEST(HostileReplies, AReplyCutInsideACharacterIsTwoReplies) {
     HostileLink link;
     ASSERT_TRUE(link.start_run());
@@ -125,11 +128,11 @@ TEST(HostileReplies, AReplyCutInsideACharacterIsTwoReplies) {
     ASSERT_TRUE(link.say(reply.substr(cut)));
     EXPECT_EQ(link.run().connection.taken.size(), 2u);
     const std::string first_half = line.substr(0, line.find(gbk("好")) + 1);
-    EXPECT_EQ(link.transcript(), first_half + welcome_block());
+    EXPECT_EQ(link.transcript(), first_half + "</p>" + welcome_block());
     EXPECT_EQ(link.core().link.last_reply_text, reply.substr(cut));
 
     ASSERT_TRUE(link.say(private_message_reply("8", good_reply_line())));
-    EXPECT_EQ(link.transcript(), good_reply_line() + first_half + welcome_block());
+    EXPECT_EQ(link.transcript(), good_reply_line() + first_half + "</p>" + welcome_block());
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ QImage drawn(QFont font, int pixels, bool bold) {
 
 QStringList design_faces() {
     QStringList faces;
-    for (const std::string_view item : control_definition(n::face_combo).items)
-        if (!item.empty()) faces << from_utf8(item);
+    for (const ControlDefinition& control : main_window_definition().controls)
+        if (control.name == n::face_combo)
+            for (const std::string_view item : control.items)
+                if (!item.empty()) faces << from_utf8(item);
     return faces;
 }
 

@@ -2,7 +2,10 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "shell/emoticon_panel.h"
 #include "shell/toolkit/icon_list.h"
+#include "shell/toolkit/image_button.h"
+#include "shell/toolkit/transcript_view.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
 
@@ -31,7 +34,7 @@ protected:
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(item).center());
     }
 
-    void hover(int x, int y) { window().run(Handler::track_emoticon_hover, {.x = x, .y = y}); }
+    void hover(int x, int y) { window().run(track_emoticon_hover, {.x = x, .y = y}); }
 };
 
 TEST_F(EmoticonPanelTest, ToggleOpensAndClosesFrameThenList) {
@@ -42,7 +45,7 @@ TEST_F(EmoticonPanelTest, ToggleOpensAndClosesFrameThenList) {
     EXPECT_TRUE(panel_closed());
     EXPECT_EQ(seen.entries,
               QStringList({"show 高级选择夹2", "show 表情列表框", "hide 高级选择夹2", "hide 表情列表框"}));
-    EXPECT_EQ(window().emoticon_captured, 0);
+    EXPECT_EQ(window().context().emoticon_captured, 0);
 }
 
 TEST_F(EmoticonPanelTest, ChoiceAppendsTheCodeAtTheEndAndClosesThePanel) {
@@ -104,11 +107,11 @@ TEST_F(EmoticonPanelTest, HoverClosesThePanelOnlyWhenThePointerLeavesTheList) {
         toggle();
         ASSERT_TRUE(panel_open());
         hover(5, 5);  // the first move captures the mouse, wherever it is
-        ASSERT_EQ(window().emoticon_captured, 1);
+        ASSERT_EQ(window().context().emoticon_captured, 1);
         ASSERT_EQ(QWidget::mouseGrabber(), list().mouse_target());
         hover(c.at.x(), c.at.y());
         EXPECT_EQ(panel_open(), c.inside);
-        EXPECT_EQ(window().emoticon_captured, c.inside ? 1 : 0);
+        EXPECT_EQ(window().context().emoticon_captured, c.inside ? 1 : 0);
         EXPECT_EQ(QWidget::mouseGrabber(), c.inside ? list().mouse_target() : nullptr);
         if (c.inside) {
             hover(-1, -1);
@@ -120,10 +123,10 @@ TEST_F(EmoticonPanelTest, HoverClosesThePanelOnlyWhenThePointerLeavesTheList) {
 TEST_F(EmoticonPanelTest, WithoutTheFlagAMoveOnlyCaptures) {
     toggle();
     for (const QPoint at : {QPoint(-5, -5), QPoint(0, 0), QPoint(100000, 3)}) {
-        window().emoticon_captured = 0;
+        window().context().emoticon_captured = 0;
         hover(at.x(), at.y());
         EXPECT_TRUE(panel_open());
-        EXPECT_EQ(window().emoticon_captured, 1);
+        EXPECT_EQ(window().context().emoticon_captured, 1);
     }
     hover(-5, -5);
     EXPECT_TRUE(panel_closed());
@@ -135,17 +138,64 @@ TEST_F(EmoticonPanelTest, PointerLeavingTheListClosesThePanel) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window()));
     toggle();
     QTest::mouseMove(list().viewport(), QPoint(40, 40));
-    ASSERT_EQ(window().emoticon_captured, 1);
+    ASSERT_EQ(window().context().emoticon_captured, 1);
     QTest::mouseMove(list().viewport(), QPoint(60, 50));
     EXPECT_TRUE(panel_open());
     // Above the list, in the transcript view: the captured list still hears it.
     QTest::mouseMove(&window().window(), list().geometry().topLeft() + QPoint(30, -10));
     EXPECT_TRUE(panel_closed());
-    EXPECT_EQ(window().emoticon_captured, 0);
+    EXPECT_EQ(window().context().emoticon_captured, 0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     toggle();
     EXPECT_TRUE(panel_open());
     toggle();
+    EXPECT_TRUE(panel_closed());
+}
+
+// Once the panel has closed, a click where the list stood reaches the
+// control the user sees there; the hidden list keeps hearing the pointer's
+// moves, so leaving its place still ends the capture as before.
+TEST_F(EmoticonPanelTest, ClickAfterAChoiceReachesTheControlUnderTheClosedList) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window().window()));
+    QTest::mouseClick(&control<QWidget>(n::toolbar_toggle), Qt::LeftButton);
+    auto& italic = control<ImageButton>(n::italic_button);
+    auto& transcript = control<TranscriptView>(n::transcript_view);
+    QWidget& top = window().window();
+    // Through the window, as the window system delivers them: grabs apply.
+    QWindow* pointer = top.windowHandle();
+    const QPoint on_italic = italic.mapTo(&top, italic.rect().center());
+    const QPoint on_transcript = list().geometry().topLeft() + QPoint(100, 40);
+    ASSERT_TRUE(list().geometry().contains(on_italic));
+    ASSERT_EQ(top.childAt(on_transcript), transcript.viewport());
+
+    toggle();
+    QListWidgetItem* item = list().item(3);
+    const QPoint on_item = list().viewport()->mapTo(&top, list().visualItemRect(item).center());
+    QTest::mouseMove(pointer, on_item);
+    ASSERT_EQ(window().context().emoticon_captured, 1);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, on_item);
+    ASSERT_TRUE(panel_closed());
+    ASSERT_EQ(input().toPlainText(), QStringLiteral("[/3]"));
+
+    EventLog list_pressed({{QEvent::MouseButtonPress, "press"}}, {list().viewport()});
+    EventLog transcript_pressed({{QEvent::MouseButtonPress, "press"}}, {transcript.viewport()});
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, on_transcript);
+    EXPECT_EQ(transcript_pressed.entries.size(), 1);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseMove(pointer, on_italic);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, on_italic);
+    EXPECT_TRUE(italic.is_pressed()) << "the italic button took the click";
+    EXPECT_EQ(input().toPlainText(), QStringLiteral("[/3]"));
+    EXPECT_TRUE(list_pressed.entries.isEmpty());
+    EXPECT_EQ(window().context().emoticon_captured, 1) << "still inside the list's place";
+
+    QTest::mouseMove(pointer, list().geometry().topLeft() + QPoint(30, -10));
+    EXPECT_EQ(window().context().emoticon_captured, 0);
+    toggle();
+    QTest::mouseMove(pointer, on_item);
+    EXPECT_EQ(window().context().emoticon_captured, 1);
+    EXPECT_EQ(QWidget::mouseGrabber(), list().mouse_target());
+    QTest::mouseMove(pointer, list().geometry().topLeft() + QPoint(30, -10));
     EXPECT_TRUE(panel_closed());
 }
 

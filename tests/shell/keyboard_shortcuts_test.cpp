@@ -1,7 +1,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "core/link.h"
 #include "core/whole_file.h"
+#include "shell/toolkit/image_button.h"
+#include "shell/toolkit/picture_widgets.h"
 #include "shell/toolkit/transcript_view.h"
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/qt_printers.h"
@@ -91,6 +94,23 @@ TEST_F(KeyboardShortcutsTest, AltCSearchesFromTheTranscriptView) {
     client_.calls.clear();
     QTest::keyClick(&view, Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(client_.calls, std::vector<std::string>({"connect_client localhost:14141"}));
+}
+
+// Once the connection is lost, sending is off: neither the send button nor
+// Alt+S puts a line in the transcript or on the wire.
+TEST_F(KeyboardShortcutsTest, AfterTheConnectionClosedNoLineIsSent) {
+    pair();
+    input().setPlainText("lost");
+    handle_connection_closed(window().core());
+    const std::string before = transcript();
+    auto& send = control<ImageButton>(n::send_button);
+    QTest::mouseClick(&send, Qt::LeftButton);
+    QTest::keyClick(&input(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(client_.sent.empty());
+    EXPECT_EQ(transcript(), before);
+    EXPECT_EQ(input().toPlainText(), QStringLiteral("lost"));
+    EXPECT_EQ(control<PictureLabel>(n::status_label).text(),
+              QStringLiteral("状态：服务器没开放或者网络故障！"));
 }
 
 TEST_F(KeyboardShortcutsTest, DisabledInputBoxTakesNoAltS) {

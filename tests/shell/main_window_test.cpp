@@ -2,6 +2,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <set>
+#include <variant>
 
 #include "shell/gbk_text.h"
 #include "shell/toolkit/colour_picker.h"
@@ -28,7 +30,7 @@ TEST_F(MainWindowTest, WindowIsBorderlessAtItsDesignPlaceAndSize) {
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.findChild<QMenuBar*>(), nullptr);
-    EXPECT_FALSE(window().tray_menu().isVisible());
+    EXPECT_FALSE(tray_menu().isVisible());
 }
 
 // The design table, row by row: geometry in the parent, parent, visibility
@@ -78,6 +80,31 @@ TEST_F(MainWindowTest, ControlsStandAsDesigned) {
         EXPECT_EQ(widget.isVisibleTo(parent), row.visible);
         EXPECT_EQ(widget.isEnabled(), row.enabled);
     }
+}
+
+// Every row of the definition lands in a place of its own among the typed
+// controls, under its design name; with the window, the tray menu and the
+// tray icon, the rows fill every place there is.
+TEST_F(MainWindowTest, EveryControlLandsInItsPlaceUnderItsDesignName) {
+    // With a connection of its own, so that the client has its place too;
+    // never loaded, so it never connects.
+    window_ = std::make_unique<MainWindow>(ShellOptions{.program_folder = folder_.path()});
+    const WindowControls& controls = window().controls();
+    std::set<const QObject*> placed;
+    for (const ControlDefinition& row : main_window_definition().controls) {
+        SCOPED_TRACE(std::string(row.name));
+        const QObject* object =
+            std::visit([&](auto place) -> const QObject* { return controls.*place; }, row.place);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->objectName(), from_utf8(row.name));
+        EXPECT_TRUE(placed.insert(object).second) << "a place holds two controls";
+    }
+    EXPECT_EQ(controls.main_window, &window().window());
+    EXPECT_EQ(controls.tray_menu->objectName(), QStringLiteral("tray_menu"));
+    EXPECT_NE(controls.tray_icon, nullptr);
+    constexpr std::size_t k_places_outside_the_table = 3;
+    EXPECT_EQ(sizeof(WindowControls),
+              (main_window_definition().controls.size() + k_places_outside_the_table) * sizeof(void*));
 }
 
 TEST_F(MainWindowTest, DesignValuesOfTheControls) {
@@ -156,9 +183,29 @@ TEST_F(MainWindowTest, EarlierControlsLieAboveLaterOnes) {
     }
 }
 
+// The window is dragged by its face above the transcript view, never by a
+// control: the status line passes presses on, and is still no handle.
+TEST_F(MainWindowTest, DraggedByItsBackgroundOnly) {
+    start();
+    ShapedWindow& w = window().window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int system_moves = 0;
+    w.set_system_move([&] { return ++system_moves, true; });
+    const QPoint far(30, 0);
+    const QPoint on_status = control<QWidget>(n::status_label).geometry().center();
+    for (const auto& [at, moves] : {std::pair(QPoint(300, 50), 1), std::pair(on_status, 0)}) {
+        SCOPED_TRACE(at.y());
+        system_moves = 0;
+        QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(w.windowHandle(), at + far);
+        QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, at + far);
+        EXPECT_EQ(system_moves, moves);
+    }
+}
+
 TEST_F(MainWindowTest, TrayMenuHoldsItsSixItems) {
     start();
-    QMenu& menu = window().tray_menu();
+    QMenu& menu = tray_menu();
     EXPECT_EQ(menu.title(), QStringLiteral("文件"));
     QStringList captions;
     for (QAction* action : menu.actions()) {

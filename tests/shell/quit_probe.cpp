@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "shell/startup.h"
+#include "shell/program.h"
 
 namespace {
 

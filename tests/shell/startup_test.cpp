@@ -82,9 +82,10 @@ TEST_F(StartupTest, ShowsTheWelcomeBlockFromTheTranscriptFile) {
                                                  "或者不方便跟他/她讲，这时候不妨找个陌生人Mivvo聊心事！"));
 }
 
-// With nothing listening, start-up shows no box and no status, and the send
-// controls stay disabled; the next search tries to connect again.
-TEST_F(StartupTest, FailedConnectIsQuiet) {
+// With nothing listening, start-up shows no box; the status line says that
+// the server cannot be reached, the send controls stay disabled, and the
+// next search tries to connect again.
+TEST_F(StartupTest, FailedConnectSaysTheServerCannotBeReached) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const auto port = closed.serverPort();
@@ -98,18 +99,34 @@ TEST_F(StartupTest, FailedConnectIsQuiet) {
     window.load_window();
     EXPECT_EQ(window.core().link.connected, 0);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(window.control<PictureLabel>(n::status_label).text(), QStringLiteral("状态：准备就绪"));
-    EXPECT_FALSE(window.control<ImageButton>(n::send_button).isEnabled());
-    EXPECT_FALSE(window.control<QPlainTextEdit>(n::input_box).isEnabled());
+    const QString unreachable = QStringLiteral("状态：服务器没开放或者网络故障！");
+    EXPECT_EQ(window.controls().status_label->text(), unreachable);
+    EXPECT_FALSE(window.controls().send_button->isEnabled());
+    EXPECT_FALSE(window.controls().input_box->isEnabled());
 
+    // A connect that works changes nothing else; the server's replies will.
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
-    window.control<ImageButton>(n::search_button).click();
+    window.controls().search_button->click();
     EXPECT_EQ(window.core().link.connected, 1);
+    EXPECT_EQ(window.controls().status_label->text(), unreachable);
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 // The outline: the 93 magenta corner pixels of the background and the
 // window's rightmost column, which the 688-pixel picture does not cover.
+// What an earlier run left of a write it did not finish goes at start-up.
+TEST_F(StartupTest, RemovesWhatUnfinishedWritesOfTheTranscriptLeft) {
+    const auto leftover = folder_.path() / "message.htm.tmp-123-0";
+    const auto unrelated = folder_.path() / "notes.tmp-123-0";
+    ASSERT_NE(write_whole_file(leftover, "<p>half a line"), 0);
+    ASSERT_NE(write_whole_file(unrelated, "mine"), 0);
+    start();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
+    EXPECT_EQ(read_whole_file(folder_.path() / "message.htm"), welcome_block());
+}
+
 TEST_F(StartupTest, CutsTheOutlineFromTheBackgroundPicture) {
     start();
     ShapedWindow& w = window().window();

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "shell/toolkit/colour_picker.h"
 #include "shell/toolkit/first_frame.h"
@@ -14,101 +20,14 @@
 #include "shell/toolkit/image_button.h"
 #include "shell/toolkit/input_events.h"
 #include "shell/toolkit/message_box.h"
-#include "shell/toolkit/shaped_window.h"
+#include "shell/toolkit/translations.h"
 #include "shell/toolkit/windows_colour.h"
+#include "tests/shell/event_log.h"
 #include "tests/shell/message_box_watcher.h"
-#include "tests/shell/outline_count.h"
 #include "tests/shell/qt_printers.h"
 
 namespace mivvo::testing {
 namespace {
-
-constexpr QRgb k_magenta = 0xFFFF00FF;
-
-// A 688 x 588 picture whose corners are rounded off by magenta runs of the
-// given lengths, row by row from the outer edge.
-QImage rounded_picture(const std::vector<int>& top_left, const std::vector<int>& top_right,
-                       const std::vector<int>& bottom_left, const std::vector<int>& bottom_right) {
-    QImage picture(688, 588, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    const int w = picture.width(), h = picture.height();
-    for (int row = 0; row < 6; ++row) {
-        for (int x = 0; x < top_left[row]; ++x) picture.setPixel(x, row, k_magenta);
-        for (int x = 0; x < top_right[row]; ++x) picture.setPixel(w - 1 - x, row, k_magenta);
-        for (int x = 0; x < bottom_left[row]; ++x) picture.setPixel(x, h - 1 - row, k_magenta);
-        for (int x = 0; x < bottom_right[row]; ++x) picture.setPixel(w - 1 - x, h - 1 - row, k_magenta);
-    }
-    return picture;
-}
-
-TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
-    const QImage picture =
-        rounded_picture({8, 5, 4, 3, 2, 1}, {7, 5, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1});
-    ShapedWindow window;
-    window.resize(689, 588);
-    window.set_background_picture(RowPicture(picture));
-    window.shape_window_from_picture(window.background_picture(), 0xFF00FF);
-    const QRegion mask = window.mask();
-    const OutlineCount count = count_outline(mask, QSize(689, 588), picture, k_magenta);
-    EXPECT_EQ(count.of_colour_left_out, 93);
-    EXPECT_EQ(count.left_out, 93 + 588);
-    EXPECT_FALSE(mask.contains(QPoint(688, 300)));
-    EXPECT_TRUE(mask.contains(QPoint(687, 300)));
-    EXPECT_TRUE(mask.contains(QPoint(8, 0)));
-}
-
-// A paint region of several rectangles (the outline, less the controls that
-// paint themselves) gets the picture in every one of them and nothing beyond.
-TEST(ShapedWindow, DrawsThePictureInEveryRectangleOfThePaintRegion) {
-    QImage picture(90, 80, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
-    ShapedWindow window;
-    window.resize(100, 80);
-    window.set_background_picture(RowPicture(picture));
-    const QRegion region = QRegion(0, 0, 90, 30) + QRegion(0, 50, 40, 30) + QRegion(60, 35, 30, 45);
-    ASSERT_GT(region.rectCount(), 2);
-    QImage shown(100, 80, QImage::Format_RGB32);
-    shown.fill(Qt::black);
-    window.render(&shown, QPoint(), region, QWidget::DrawChildren);
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            ASSERT_EQ(shown.pixel(x, y), region.contains(QPoint(x, y)) ? picture.pixel(x, y) : qRgb(0, 0, 0))
-                << x << "," << y;
-}
-
-TEST(ShapedWindow, NoPictureLeavesTheOutlineWhole) {
-    ShapedWindow window;
-    window.resize(100, 100);
-    window.shape_window_from_picture(RowPicture(), 0xFF00FF);
-    EXPECT_TRUE(window.mask().isEmpty());
-}
-
-// A window shrunk to nothing is off the screen; an activation that arrives
-// then was asked for before and is not reported.
-TEST(ShapedWindow, ReportsActivationOnlyWhileItHasASize) {
-    ShapedWindow window;
-    window.resize(100, 100);
-    window.show();
-    QSignalSpy activated(&window, &ShapedWindow::activated);
-    struct Case {
-        const char* name;
-        QSize size;
-        bool reported;
-    };
-    // clang-format off
-    const std::vector<Case> cases = {
-        {"shown", {100, 100}, true}, {"no height", {100, 0}, false}, {"shrunk", {0, 0}, false}, {"back", {100, 100}, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        activated.clear();
-        window.resize(c.size);
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&window, &activate);
-        EXPECT_EQ(activated.size(), c.reported ? 1 : 0);
-        EXPECT_TRUE(window.isVisible());
-    }
-}
 
 // Work kept off the window's coming up runs once, after its first frame.
 TEST(FirstFrame, RunsTheRoutineOnceAfterTheFirstPaint) {
@@ -261,6 +180,50 @@ TEST(IconList, ReportsMovesInItsOwnCoordinatesAlsoOutsideWhileCaptured) {
     EXPECT_EQ(moves.size(), 2);
 }
 
+// Hidden, a captured widget keeps hearing the pointer's moves but takes no
+// click: that goes to the control shown under the pointer. Shown again, it
+// takes them all again. Here it hides and shows with its parent, as a list's
+// viewport does with the list.
+TEST(InputEvents, HiddenCaptureHearsMovesAndLetsClicksThrough) {
+    QWidget top;
+    top.resize(300, 300);
+    QPushButton under(&top);
+    under.setGeometry(50, 60, 100, 80);
+    QWidget panel(&top);
+    panel.setGeometry(50, 60, 100, 80);
+    QWidget captured(&panel);
+    captured.setObjectName("captured");
+    captured.setMouseTracking(true);
+    captured.setGeometry(0, 0, 100, 80);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    QWindow* pointer = top.windowHandle();
+    EventLog seen({{QEvent::MouseMove, "move"}, {QEvent::MouseButtonPress, "press"}}, {&captured});
+    QSignalSpy clicked(&under, &QPushButton::clicked);
+
+    capture_mouse(captured);
+    EXPECT_EQ(QWidget::mouseGrabber(), &captured);
+    panel.hide();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseMove(pointer, QPoint(5, 5));
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, QPoint(70, 80));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(seen.entries, QStringList({"move captured", "move captured"}))
+        << "moves only, the press went to the button";
+
+    panel.show();
+    EXPECT_EQ(QWidget::mouseGrabber(), &captured);
+    QTest::mouseClick(pointer, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_TRUE(seen.entries.contains("press captured"));
+    release_mouse();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    seen.entries.clear();
+    panel.hide();
+    QTest::mouseMove(pointer, QPoint(6, 6));
+    EXPECT_TRUE(seen.entries.isEmpty()) << "released, it hears nothing";
+}
+
 TEST(ColourPicker, ReportsTheAcceptedColourAsAWindowsValue) {
     ColourPicker picker;
     QSignalSpy chosen(&picker, &ColourPicker::colour_chosen);
@@ -282,6 +245,40 @@ TEST(ColourPicker, ReportsTheAcceptedColourAsAWindowsValue) {
     picker.click();
     EXPECT_EQ(chosen.size(), 1);
     EXPECT_EQ(picker.colour(), 0xDA9A67u);
+}
+
+// The boxes and the colour dialog speak the window's language where Qt's
+// Chinese translation is installed, and English again once it is gone.
+TEST(Translations, BoxesAndTheColourDialogSpeakChinese) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_zh_CN.qm")))
+        GTEST_SKIP() << "Qt's Chinese translation is not installed in " << folder.toStdString()
+                     << " (Debian: qt6-translations-l10n, which scripts/setup installs)";
+    // The text of the accept button of the modal dialog that the action opens.
+    const auto accept_button_text = [](const std::function<void()>& open) {
+        QString text;
+        QTimer::singleShot(0, [&text] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                text = box->button(QMessageBox::Ok)->text();
+            else if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                text = buttons->button(QDialogButtonBox::Ok)->text();
+            dialog->reject();
+        });
+        open();
+        return text;
+    };
+    const auto message_box = [] { show_message_box(nullptr, QStringLiteral("你好"), 0, std::nullopt); };
+    ColourPicker picker;
+    const auto colour_dialog = [&picker] { picker.click(); };
+    {
+        QObject owner;
+        ASSERT_TRUE(load_toolkit_translation(QLocale(QLocale::Chinese, QLocale::China), owner));
+        EXPECT_EQ(accept_button_text(message_box), QStringLiteral("确定"));
+        EXPECT_EQ(accept_button_text(colour_dialog), QStringLiteral("确定"));
+    }
+    EXPECT_EQ(accept_button_text(message_box), QStringLiteral("OK"));
 }
 
 TEST(WindowsColour, RedIsTheLowestByte) {

@@ -9,11 +9,13 @@
 #include <functional>
 #include <optional>
 
-#include "core/chat_core.h"
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
+#include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
+#include "shell/gbk_text.h"
 #include "shell/toolkit/html_font_attributes.h"
 #include "shell/toolkit/transcript_prepend.h"
 #include "shell/toolkit/transcript_view.h"
@@ -60,7 +62,7 @@ protected:
 
     TemporaryFolder folder_;
     fs::path root_;
-    TranscriptView view_;
+    TranscriptView view_{&from_gbk_bytes};
 };
 
 TEST_F(TranscriptViewTest, ReadsTheFileAsGbk) {
@@ -260,7 +262,7 @@ TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
         const QString address = QString::fromStdString(step.file.string());
         view_.set_address(address);
 
-        TranscriptView fresh;
+        TranscriptView fresh(&from_gbk_bytes);
         fresh.set_allowed_folder(QString::fromStdString(root_.string()));
         fresh.set_address(address);
         EXPECT_EQ(document_difference(*view_.document(), *fresh.document()), "");

@@ -4,6 +4,7 @@
 
 #include "core/gbk_codec.h"
 #include "shell/toolkit/image_button.h"
+#include "shell/tray_menu.h"
 #include "tests/shell/message_box_watcher.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
@@ -19,13 +20,15 @@ protected:
         Settings settings;
         settings.homepage_address = "https://example.org/get";
         start(settings);
+        // A desktop with a notification area, whatever the test's own has.
+        tray().set_notification_area_probe([] { return true; });
     }
     ShapedWindow& w() { return window().window(); }
     QAction& item(const char* caption) {
-        for (QAction* action : window().tray_menu().actions())
+        for (QAction* action : tray_menu().actions())
             if (action->text() == QString::fromUtf8(caption)) return *action;
         ADD_FAILURE() << "no tray menu item " << caption;
-        return *window().tray_menu().actions().front();
+        return *tray_menu().actions().front();
     }
     void minimise() { QTest::mouseClick(&control<ImageButton>(n::minimise_button), Qt::LeftButton); }
 };
@@ -45,27 +48,51 @@ protected:
 };
 
 TEST_F(TrayMenuTest, MinimiseShrinksTheShownWindowAndAddsTheIcon) {
-    EXPECT_FALSE(window().tray().icon().isVisible());
+    EXPECT_FALSE(tray().icon().isVisible());
     ResizeLog log(w());
     minimise();
     EXPECT_EQ(w().size(), QSize(0, 0));
     EXPECT_TRUE(w().isVisible());
     EXPECT_EQ(w().pos(), QPoint(50, 50));
     EXPECT_EQ(log.sizes, std::vector<QSize>({QSize(689, 0), QSize(0, 0)}));  // the height first
-    EXPECT_TRUE(window().tray().icon().isVisible());
-    EXPECT_EQ(window().tray().icon().toolTip(), QStringLiteral("Mivvo"));
-    EXPECT_FALSE(window().tray().icon().icon().isNull());
+    EXPECT_TRUE(tray().icon().isVisible());
+    EXPECT_EQ(tray().icon().toolTip(), QStringLiteral("Mivvo"));
+    EXPECT_FALSE(tray().icon().icon().isNull());
+}
+
+// With nowhere to put the icon, shrinking would lose the window: it is
+// minimised instead, and comes back when the platform shows it again.
+TEST_F(TrayMenuTest, WithoutANotificationAreaMinimiseMinimises) {
+    bool area = false;
+    tray().set_notification_area_probe([&area] { return area; });
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        minimise();
+        EXPECT_TRUE(w().isMinimized());
+        EXPECT_EQ(w().size(), QSize(689, 588));
+        EXPECT_FALSE(tray().icon().isVisible());
+        // What the task bar asks for.
+        w().setWindowState(w().windowState() & ~Qt::WindowMinimized);
+        EXPECT_FALSE(w().isMinimized());
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(w().geometry(), QRect(50, 50, 689, 588));
+    }
+    area = true;  // a tray host has started meanwhile
+    minimise();
+    EXPECT_FALSE(w().isMinimized());
+    EXPECT_EQ(w().size(), QSize(0, 0));
+    EXPECT_TRUE(tray().icon().isVisible());
 }
 
 TEST_F(TrayMenuTest, EachMinimiseAddsTheIconAgain) {
     minimise();
     item("显示Mivvo").trigger();
-    EXPECT_TRUE(window().tray().icon().isVisible()) << "showing the window leaves the icon";
-    window().tray().icon().hide();
-    window().tray().icon().setToolTip("lost");
+    EXPECT_TRUE(tray().icon().isVisible()) << "showing the window leaves the icon";
+    tray().icon().hide();
+    tray().icon().setToolTip("lost");
     minimise();
-    EXPECT_TRUE(window().tray().icon().isVisible());
-    EXPECT_EQ(window().tray().icon().toolTip(), QStringLiteral("Mivvo"));
+    EXPECT_TRUE(tray().icon().isVisible());
+    EXPECT_EQ(tray().icon().toolTip(), QStringLiteral("Mivvo"));
 }
 
 TEST_F(TrayMenuTest, ShowAndHideWriteWidthHeightThenVisibility) {
@@ -90,17 +117,17 @@ TEST_F(TrayMenuTest, ShowAndHideWriteWidthHeightThenVisibility) {
         EXPECT_EQ(w().pos(), QPoint(50, 50));
         EXPECT_EQ(log.sizes, s.writes);
     }
-    EXPECT_FALSE(window().tray().icon().isVisible()) << "neither adds the icon";
+    EXPECT_FALSE(tray().icon().isVisible()) << "neither adds the icon";
 }
 
 TEST_F(TrayMenuTest, ActivationGivesBackTheSizeButNeverShows) {
     minimise();
-    window().run(Handler::restore_window_size);
+    window().run(restore_window_size);
     EXPECT_EQ(w().size(), QSize(689, 588));
     EXPECT_TRUE(w().isVisible());
 
     item("隐藏Mivvo").trigger();
-    window().run(Handler::restore_window_size);
+    window().run(restore_window_size);
     EXPECT_EQ(w().size(), QSize(689, 588));
     EXPECT_FALSE(w().isVisible());
 }
@@ -117,8 +144,8 @@ TEST_F(TrayMenuTest, AnyTrayActionPopsTheMenuUpAtTheCursor) {
          {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick}) {
         SCOPED_TRACE(static_cast<int>(reason));
         QCursor::setPos(QPoint(300, 200));
-        emit window().tray().icon().activated(reason);
-        QMenu& menu = window().tray_menu();
+        emit tray().icon().activated(reason);
+        QMenu& menu = tray_menu();
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
         EXPECT_EQ(menu.pos(), QPoint(300, 200));
         menu.hide();
@@ -143,7 +170,7 @@ TEST_F(TrayMenuTest, IdleButtonDoesNothing) {
     QTest::mouseClick(&idle, Qt::LeftButton);
     EXPECT_EQ(w().size(), QSize(689, 588));
     EXPECT_TRUE(w().isVisible());
-    EXPECT_FALSE(window().tray().icon().isVisible());
+    EXPECT_FALSE(tray().icon().isVisible());
 }
 
 }  // namespace

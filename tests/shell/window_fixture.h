@@ -2,17 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QEvent>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QtGlobal>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/gbk_codec.h"
+#include "core/reply_handler.h"
 #include "shell/main_window.h"
+#include "shell/toolkit/colour_picker.h"
+#include "shell/toolkit/icon_list.h"
+#include "shell/toolkit/image_button.h"
+#include "shell/toolkit/picture_widgets.h"
+#include "shell/toolkit/tcp_client.h"
+#include "shell/toolkit/transcript_view.h"
+#include "shell/toolkit/tray_icon.h"
+#include "tests/shell/event_log.h"
 #include "tests/support/recording_client.h"
 #include "tests/support/temporary_folder.h"
 
@@ -32,38 +45,27 @@ protected:
     // are enabled and lines go out.
     void pair() {
         client_.pending_reply = gbk(">寻找： #$") + "7";
-        window_->run(Handler::handle_server_reply);
+        handle_server_reply(window_->core());
     }
+    // A control by its design name, found through the definition's row for
+    // it; an unknown name or a wrong type fails the test.
     template <class T>
     T& control(std::string_view name) {
-        return window_->control<T>(name);
+        for (const ControlDefinition& row : main_window_definition().controls) {
+            if (row.name != name) continue;
+            QObject* object =
+                std::visit([&](auto place) -> QObject* { return window_->controls().*place; }, row.place);
+            if (auto* found = qobject_cast<T*>(object)) return *found;
+            throw std::logic_error("control " + std::string(name) + " is not of the type asked for");
+        }
+        throw std::logic_error("the main window defines no control named " + std::string(name));
     }
+    QMenu& tray_menu() { return *window_->controls().tray_menu; }
+    TrayIcon& tray() { return *window_->controls().tray_icon; }
 
     TemporaryFolder folder_;
     RecordingClient client_;
     std::unique_ptr<MainWindow> window_;
-};
-
-// Records, in order, the events of the given types that the watched
-// objects receive, each as "label object-name".
-class EventLog final : public QObject {
-public:
-    EventLog(std::initializer_list<std::pair<QEvent::Type, const char*>> types,
-             std::initializer_list<QObject*> watched)
-        : types_(types) {
-        for (QObject* object : watched) object->installEventFilter(this);
-    }
-    QStringList entries;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        for (const auto& [type, label] : types_)
-            if (event->type() == type) entries << QString::fromUtf8(label) + u' ' + watched->objectName();
-        return false;
-    }
-
-private:
-    std::vector<std::pair<QEvent::Type, const char*>> types_;
 };
 
 // Collects the warnings Qt prints while it lives.

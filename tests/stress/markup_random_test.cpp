@@ -1,6 +1,7 @@
 // A million random lines, most of them near-misses of our own tags, through
 // the markup restriction. Each result must hold only allowed markup, keep
-// every allowed tag, and read back as the line that came in.
+// every allowed tag, read back as the line that came in (with what it left
+// open closed at its end) and leave nothing open.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/chat_core.h"
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "tests/stress/markup_scanner.h"
 
 namespace mivvo {
@@ -49,11 +50,11 @@ TEST(MarkupRandom, AMillionLinesHoldOnlyAllowedMarkupAndLoseNothing) {
             else
                 line += parts[pick(random)];
         }
-        const auto scan = testing::scan_restricted_markup(restrict_line_markup(line));
-        if (!scan.ok || scan.shown != line) {
+        const std::string fault = testing::restriction_fault(line, restrict_line_markup(line));
+        if (!fault.empty()) {
             ++failures;
-            ADD_FAILURE() << "line " << n << ": " << (scan.ok ? "does not read back" : scan.problem)
-                          << "\n  in: " << line << "\n out: " << restrict_line_markup(line);
+            ADD_FAILURE() << "line " << n << ": " << fault << "\n  in: " << line
+                          << "\n out: " << restrict_line_markup(line);
         }
     }
 }

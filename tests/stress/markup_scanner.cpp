@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 #include <vector>
+
+#include "core/markup_restriction.h"
 
 namespace mivvo::testing {
 namespace {
@@ -133,6 +136,22 @@ struct Entity {
 };
 constexpr std::array<Entity, 3> k_entities{{{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}}};
 
+// The element a tag opens or closes: its name, or "" for an image, which
+// opens none. A closing tag ends the innermost open element of its name with
+// everything inside it, and ends nothing when none is open.
+void note_element(std::vector<std::string_view>& open, std::string_view tag) {
+    const bool closing = tag.starts_with("</");
+    std::string_view name = tag.substr(closing ? 2 : 1);
+    name = name.substr(0, name.find_first_of(" >"));
+    if (name == "img") return;
+    if (!closing) {
+        open.push_back(name);
+        return;
+    }
+    const auto innermost = std::find(open.rbegin(), open.rend(), name);
+    if (innermost != open.rend()) open.erase(std::next(innermost).base(), open.end());
+}
+
 }  // namespace
 
 bool is_allowed_tag_form(std::string_view tag) {
@@ -150,9 +169,15 @@ MarkupScan scan_restricted_markup(std::string_view restricted) {
         scan.problem = std::move(problem);
         return scan;
     };
-    // Where, in the shown text, a "<" was escaped: each must be one that
-    // starts no allowed tag, or the restriction threw away good markup.
-    std::vector<std::size_t> escaped_opens;
+    // Where, in the shown text, a "<" was escaped, with the number of tags
+    // kept before it: below the bound each must be one that starts no allowed
+    // tag, or the restriction threw away good markup.
+    struct Escaped {
+        std::size_t at;
+        std::size_t tags_before;
+    };
+    std::vector<Escaped> escaped_opens;
+    std::vector<std::string_view> open_elements;
     std::size_t i = 0;
     while (i < restricted.size()) {
         const char c = restricted[i];
@@ -161,6 +186,8 @@ MarkupScan scan_restricted_markup(std::string_view restricted) {
             if (close == std::string_view::npos) return fail(i, "a raw '<' without a closing '>'");
             const std::string_view tag = restricted.substr(i, close - i + 1);
             if (!is_allowed_tag_form(tag)) return fail(i, "a tag of no allowed form: " + std::string(tag));
+            note_element(open_elements, tag);
+            scan.tag_offsets.push_back(scan.shown.size());
             scan.shown.append(tag);
             i = close + 1;
         } else if (c == '>') {
@@ -170,7 +197,7 @@ MarkupScan scan_restricted_markup(std::string_view restricted) {
             for (const auto& entity : k_entities)
                 if (restricted.substr(i).starts_with(entity.written)) found = &entity;
             if (!found) return fail(i, "an '&' that begins none of &lt; &gt; &amp;");
-            if (found->shown == '<') escaped_opens.push_back(scan.shown.size());
+            if (found->shown == '<') escaped_opens.push_back({scan.shown.size(), scan.tag_offsets.size()});
             scan.shown.push_back(found->shown);
             i += found->written.size();
         } else {
@@ -182,7 +209,8 @@ MarkupScan scan_restricted_markup(std::string_view restricted) {
     // open that lies before it.
     std::size_t close = 0;
     bool searched = false;
-    for (const std::size_t open : escaped_opens) {
+    for (const auto [open, tags_before] : escaped_opens) {
+        if (tags_before >= k_max_line_tags) break;
         if (!searched || close < open) {
             close = scan.shown.find('>', open);
             searched = true;
@@ -191,7 +219,27 @@ MarkupScan scan_restricted_markup(std::string_view restricted) {
         if (is_allowed_tag_form(std::string_view(scan.shown).substr(open, close - open + 1)))
             return fail(open, "an allowed tag was escaped");
     }
+    scan.left_open = open_elements.size();
     return scan;
+}
+
+std::string restriction_fault(std::string_view line, std::string_view restricted) {
+    const MarkupScan scan = scan_restricted_markup(restricted);
+    if (!scan.ok) return scan.problem + " at " + std::to_string(scan.offset);
+    if (!std::string_view(scan.shown).starts_with(line)) return "it does not read as the line that came in";
+    std::string_view added = std::string_view(scan.shown).substr(line.size());
+    while (!added.empty()) {
+        const std::size_t end = added.find('>');
+        if (!added.starts_with("</") || end == std::string_view::npos ||
+            !is_allowed_tag_form(added.substr(0, end + 1)))
+            return "it adds more than closing tags to the line";
+        added.remove_prefix(end + 1);
+    }
+    const auto kept = std::count_if(scan.tag_offsets.begin(), scan.tag_offsets.end(),
+                                    [&](std::size_t at) { return at < line.size(); });
+    if (static_cast<std::size_t>(kept) > k_max_line_tags) return "it keeps more tags than the bound";
+    if (scan.left_open != 0) return "it leaves " + std::to_string(scan.left_open) + " elements open";
+    return {};
 }
 
 }  // namespace mivvo::testing

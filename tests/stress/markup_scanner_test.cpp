@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/gbk_codec.h"
+#include "core/markup_restriction.h"
 #include "tests/stress/markup_scanner.h"
 
 namespace mivvo::testing {
@@ -73,6 +74,41 @@ TEST(MarkupScanner, RefusesWhatAFaultyRestrictionCouldGive) {
         if (c.ok) {
             EXPECT_EQ(scan.shown, c.shown);
         }
+    }
+}
+
+std::string repeat(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(MarkupScanner, NamesEveryWayARestrictedLineCanGoWrong) {
+    const std::string picture = "<img src=img/0.gif />";
+    const std::string picture_as_text = "&lt;img src=img/0.gif /&gt;";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string restricted;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"unchanged", "<b>x</b>", "<b>x</b>", true},
+        {"an open element closed at the end", "<p><b>x", "<p><b>x</b></p>", true},
+        {"an open element left open", "<b>x", "<b>x", false},
+        {"text added at the end", "<b>x", "<b>xy</b>", false},
+        {"an opening tag added at the end", "x", "x<b></b>", false},
+        {"a byte lost", "<b>xy</b>", "<b>x</b>", false},
+        {"an allowed tag escaped below the bound", "<b>x</b>", "&lt;b&gt;x</b>", false},
+        {"tags beyond the bound escaped", repeat(picture, k_max_line_tags + 1),
+         repeat(picture, k_max_line_tags) + picture_as_text, true},
+        {"tags beyond the bound kept", repeat(picture, k_max_line_tags + 1),
+         repeat(picture, k_max_line_tags + 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fault = restriction_fault(c.line, c.restricted);
+        EXPECT_EQ(fault.empty(), c.sound) << fault;
     }
 }
 

@@ -57,14 +57,15 @@ struct CoreInFolder {
     std::filesystem::path path() const { return transcript_path(core); }
 
     // Everything in the folder but the transcript: temporary files left by
-    // writes that did not finish. Removed, and counted.
+    // writes that did not finish. Counted, then removed as start-up removes
+    // them, which must leave nothing behind.
     int remove_leftovers() const {
         int count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            if (entry.path() != path()) {
-                std::filesystem::remove(entry.path());
-                ++count;
-            }
+            if (entry.path() != path()) ++count;
+        remove_transcript_leftovers(core);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path() != path()) ADD_FAILURE() << "start-up left " << entry.path();
         return count;
     }
 };

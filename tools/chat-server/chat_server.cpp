@@ -105,13 +105,16 @@ void ChatServer::deliver() {
             Connection& connection = found->second;
             const auto pending =
                 connection.waiting_bytes + static_cast<std::size_t>(connection.socket->bytesToWrite());
-            if (pending + delivery.reply.size() > k_max_pending_bytes) {
+            if (pending + delivery.reply.size() + 1 > k_max_pending_bytes) {
                 if (!delivery.from.empty())
                     remove(delivery.from, "closed by the server: it sends faster than its partner reads");
                 else
                     remove(delivery.to, "closed by the server: it stopped reading its replies");
                 continue;
             }
+            // The end of each reply is marked, so that a client finds it
+            // however the network cuts or joins what it sends.
+            delivery.reply.push_back(k_reply_end);
             connection.waiting_bytes += delivery.reply.size();
             connection.waiting.push_back(std::move(delivery.reply));
             send_due(delivery.to);

@@ -18,10 +18,18 @@ class QTimer;
 
 namespace mivvo {
 
-// A client takes whatever one read brings as one reply: two replies that
-// reach it together read as one garbled reply (a partner leaving, then the
-// new count, would read as a new partner). So replies to one client leave at
-// least this far apart, which a client's read easily keeps up with.
+// Every reply ends with one zero byte, written with it. A client that splits
+// what it reads at zero bytes finds each reply however the network cuts or
+// joins them; one that takes each read as one reply already stops its text
+// at a zero byte.
+inline constexpr char k_reply_end = '\0';
+
+// A client that takes whatever one read brings as one reply reads two
+// replies that reach it together as one garbled reply (a partner leaving,
+// then the new count, would read as a new partner). Such clients are still
+// about, so replies to one client leave at least this far apart, which their
+// reads easily keep up with. Without it, a fast reader on this machine got a
+// departure and the count that follows it in one read one time in five.
 inline constexpr std::chrono::milliseconds k_reply_gap{100};
 
 // Replies one client has waiting or unsent, at most. A line that would pass
@@ -30,7 +38,7 @@ inline constexpr std::chrono::milliseconds k_reply_gap{100};
 inline constexpr std::size_t k_max_pending_bytes = 1024 * 1024;
 
 // The chat room on TCP: one connection per client, requests decrypted with
-// the shared password, each reply written in one piece. A connection whose
+// the shared password, each reply written in one piece with its zero byte. A connection whose
 // bytes are not a request is closed alone; every other client carries on.
 // One line to the log per connection, pairing and departure.
 class ChatServer final : public QObject {

@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption port_option(
         "port", "The TCP port; 0 picks a free one. Either way the first line on standard output names it.",
         "port", QString::number(k_default_port));
-    const QCommandLineOption password_option("password", "The password requests are encrypted with.",
+    const QCommandLineOption password_option("password",
+                                             "The password requests are encrypted with: three upper-case "
+                                             "ASCII letters, as the clients' request_password.",
                                              "password",
                                              QString::fromUtf8(mivvo::k_default_request_password));
     parser.addOptions({listen_option, port_option, password_option});
@@ -53,8 +55,13 @@ int main(int argc, char** argv) {
     if (!port_ok || port > 65535)
         return refuse("--port wants a number from 0 to 65535, not " +
                       parser.value(port_option).toStdString());
+    // The clients take nothing else as their password, so a server with any
+    // other could talk to none of them.
     const std::string password = parser.value(password_option).toStdString();
-    if (password.empty()) return refuse("--password must not be empty");
+    if (!mivvo::is_request_password(password))
+        return refuse(
+            "--password wants three upper-case ASCII letters (A to Z), as the clients' "
+            "request_password");
 
     // Deriving a password's key takes a while; better now than while the
     // first client waits, and a cipher library that cannot work stops us

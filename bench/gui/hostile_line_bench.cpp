@@ -1,0 +1,167 @@
+// What one received line costs the real window, from the reply's arrival to
+// the transcript on screen: the longest lines an honest client builds against
+// lines a hostile peer can make within the chat server's 64 KiB request limit.
+// Each round starts from the same short transcript; only the reply is timed.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/sample_lines.h"
+#include "core/chat_core.h"
+#include "core/reply_handler.h"
+#include "core/transcript.h"
+#include "core/whole_file.h"
+#include "core/wire_protocol.h"
+#include "shell/main_window.h"
+#include "shell/toolkit/transcript_view.h"
+#include "tests/support/recording_client.h"
+#include "tests/support/temporary_folder.h"
+
+namespace mivvo::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A line that fits one request to the chat server with room to spare.
+constexpr std::size_t k_hostile_line_bytes = 60'000;
+constexpr int k_transcript_lines = 10;
+
+std::string repeated_up_to(const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes) text += piece;
+    return text;
+}
+
+FormatState every_style(std::string size) {
+    FormatState format = default_format();
+    format.size_text = std::move(size);
+    format.colour_text = "rgb(255,255,255)";
+    format.bold_open = "<b>", format.bold_close = "</b>";
+    format.italic_open = "<i>", format.italic_close = "</i>";
+    format.underline_open = "<u>", format.underline_close = "</u>";
+    return format;
+}
+
+// 255 bytes of the shortest emoticon code: the most pictures and bytes a
+// line can carry.
+std::string longest_honest_line() {
+    QuietView view;
+    std::string text = repeated_up_to("[/0]", 255);
+    text.resize(255, 'x');
+    return build_chat_line(every_style("48"), convert_emoticon_codes(text, view));
+}
+
+// 255 bytes of typed "<b>", which the template keeps as markup: the most
+// tags a line can carry.
+std::string most_tags_honest_line() {
+    std::string text = repeated_up_to("<b>", 255);
+    return build_chat_line(every_style("48"), text);
+}
+
+std::string nested_bold() { return "<p>" + repeated_up_to("<b>", k_hostile_line_bytes) + "x"; }
+
+std::string nested_fonts() { return "<p>" + repeated_up_to("<font face=a>", k_hostile_line_bytes) + "x"; }
+
+std::string distinct_faces() {
+    std::string line = "<p>";
+    for (int i = 0; line.size() < k_hostile_line_bytes; ++i)
+        line += "<font face=f" + std::to_string(i) + ">x</font>";
+    return line + "</p>";
+}
+
+std::string pictures() {
+    return "<p>" + repeated_up_to("<img src=img/0.gif />", k_hostile_line_bytes) + "</p>";
+}
+
+std::string paragraphs() { return repeated_up_to("<p>x</p>", k_hostile_line_bytes); }
+
+// No tag at all: every byte a stray "<", each written out as an entity.
+std::string stray_brackets() { return "<p>" + std::string(k_hostile_line_bytes, '<') + "</p>"; }
+
+std::string huge_font_size() {
+    return "<p><span style=font-size:" + std::string(9, '9') + "pt;>" + gbk("我") + "</span></p>";
+}
+
+struct LineCase {
+    const char* name;
+    std::function<std::string()> line;
+};
+
+const std::vector<LineCase>& line_cases() {
+    static const std::vector<LineCase> cases = {
+        {"longest_honest_line", longest_honest_line},
+        {"most_tags_honest_line", most_tags_honest_line},
+        {"nested_bold", nested_bold},
+        {"nested_fonts", nested_fonts},
+        {"distinct_faces", distinct_faces},
+        {"pictures", pictures},
+        {"paragraphs", paragraphs},
+        {"huge_font_size", huge_font_size},
+        {"stray_brackets", stray_brackets},
+    };
+    return cases;
+}
+
+void finish_on_screen(QTextEdit& view) {
+    benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+    view.viewport()->repaint();
+}
+
+void received_line_to_screen(benchmark::State& state, const LineCase& c) {
+    testing::TemporaryFolder folder;
+    std::filesystem::copy(MIVVO_EMOTICON_FOLDER, folder.path() / "img");
+    testing::RecordingClient client;
+    MainWindow window({.program_folder = folder.path(), .settings = Settings{}, .client = &client});
+    window.load_window();
+    ChatCore& core = window.core();
+    TranscriptView& view = *window.controls().transcript_view;
+
+    std::string base;
+    for (int i = 0; i < k_transcript_lines; ++i) base += typical_line();
+    base += welcome_block();
+    const std::string line = c.line();
+    const std::string reply = private_message_tag() + field_separator() + "42" + field_separator() + line;
+    for (auto _ : state) {
+        if (!write_whole_file(transcript_path(core), base)) throw std::runtime_error("cannot write");
+        core.view.show_transcript(transcript_path(core));
+        finish_on_screen(view);
+        client.pending_reply = reply;
+        client.calls.clear();
+        const auto start = Clock::now();
+        handle_server_reply(core);
+        finish_on_screen(view);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["line_bytes"] = static_cast<double>(line.size());
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const LineCase& c : line_cases())
+        benchmark::RegisterBenchmark((std::string("received_line_to_screen/") + c.name).c_str(),
+                                     [&c](benchmark::State& state) { received_line_to_screen(state, c); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+}  // namespace mivvo::bench
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
