@@ -3,8 +3,9 @@
 #include <sodium.h>
 
 #include <array>
-#include <map>
-#include <mutex>
+#include <tuple>
+
+#include "core/request_key.h"
 
 namespace mivvo {
 namespace {
@@ -12,30 +13,10 @@ namespace {
 constexpr std::array<unsigned char, 2> k_magic{0x4D, 0x31};
 constexpr std::size_t k_nonce_size = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t k_tag_size = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr std::string_view k_salt = "mivvo-request-v1";
-static_assert(k_salt.size() == crypto_pwhash_SALTBYTES);
 static_assert(k_envelope_overhead == k_envelope_header_size + k_nonce_size + k_tag_size);
-
-using Key = std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES>;
+static_assert(std::tuple_size_v<RequestKey> == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
 
 const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-
-// Argon2id is deliberately slow (tens of milliseconds), so each password's
-// key is derived once and kept for the rest of the run.
-std::optional<Key> key_for(std::string_view password) {
-    static std::mutex mutex;
-    static std::map<std::string, Key, std::less<>> keys;
-    const std::lock_guard lock(mutex);
-    if (auto found = keys.find(password); found != keys.end()) return found->second;
-    if (sodium_init() < 0) return std::nullopt;
-    Key key;
-    if (crypto_pwhash(key.data(), key.size(), password.data(), password.size(), bytes(k_salt),
-                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return std::nullopt;
-    keys.emplace(std::string(password), key);
-    return key;
-}
 
 std::uint32_t read_length(std::string_view header) {
     const auto* b = bytes(header);
@@ -49,7 +30,8 @@ std::string encrypt_data(std::string_view data, std::string_view password, int a
     if (algorithm != k_request_algorithm) return {};
     const std::size_t rest = k_nonce_size + data.size() + k_tag_size;
     if (rest > UINT32_MAX) return {};
-    const auto key = key_for(password);
+    if (sodium_init() < 0) return {};
+    const auto key = request_key(password);
     if (!key) return {};
 
     std::string wire(k_envelope_header_size + rest, '\0');
@@ -80,7 +62,8 @@ std::optional<std::string> decrypt_data(std::string_view envelope, std::string_v
     if (algorithm != k_request_algorithm) return std::nullopt;
     const auto size = envelope_size(envelope);
     if (!size || *size == 0 || *size != envelope.size()) return std::nullopt;
-    const auto key = key_for(password);
+    if (sodium_init() < 0) return std::nullopt;
+    const auto key = request_key(password);
     if (!key) return std::nullopt;
 
     const std::string_view header = envelope.substr(0, k_envelope_header_size);

@@ -6,12 +6,16 @@
 
 namespace mivvo {
 
+// The request password every installation starts with, and the chat
+// server's too; a public default rather than a secret.
+inline constexpr std::string_view k_default_request_password = "QXT";
+
 // Fixed for the whole run. Host and homepage are plain ASCII in practice and
 // are used as given; the password is the request cipher's secret.
 struct Settings {
     std::string server_host = "localhost";
     std::uint16_t server_port = 14141;
-    std::string request_password = "QXT";
+    std::string request_password = std::string(k_default_request_password);
     std::string homepage_address = "https://mivvo.example/download";
 };
 

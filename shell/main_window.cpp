@@ -8,13 +8,13 @@
 #include <type_traits>
 #include <variant>
 
+#include "shell/design_faces.h"
 #include "shell/gbk_text.h"
 #include "shell/resources.h"
 #include "shell/toolkit/colour_picker.h"
 #include "shell/toolkit/icon_list.h"
 #include "shell/toolkit/image_button.h"
 #include "shell/toolkit/input_events.h"
-#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/picture_widgets.h"
 #include "shell/toolkit/shaped_window.h"
 #include "shell/toolkit/tcp_client.h"
@@ -45,7 +45,7 @@ void expect_kind(const ControlDefinition& control, std::initializer_list<Control
     definition_fault(control, "its kind does not fit the class of its place");
 }
 
-QPixmap picture(std::string_view name) { return QPixmap::fromImage(read_picture_file(from_utf8(name))); }
+QPixmap picture(std::string_view name) { return QPixmap::fromImage(resource_picture(name).to_image()); }
 
 QList<QPixmap> pictures(const ControlDefinition& control) {
     QList<QPixmap> result;
@@ -62,7 +62,7 @@ IconList* create(std::type_identity<IconList>, const ControlDefinition& control)
     expect_kind(control, {ControlKind::icon_list});
     auto* list = new IconList;
     if (!control.pictures.empty())
-        list->set_image_list(read_picture_file(from_utf8(control.pictures.front())),
+        list->set_image_list(resource_picture(control.pictures.front()).to_image(),
                              QSize(control.image_size, control.image_size));
     return list;
 }
@@ -131,7 +131,7 @@ QPlainTextEdit* create(std::type_identity<QPlainTextEdit>, const ControlDefiniti
     palette.setColor(QPalette::Base, Qt::white);
     edit->setPalette(palette);
     if (control.font) {
-        QFont font(from_utf8(control.font->face));
+        QFont font(shown_face(from_utf8(control.font->face)));
         font.setPixelSize(control.font->pixel_size);
         font.setWeight(QFont::Normal);
         edit->setFont(font);
@@ -201,8 +201,10 @@ MainWindow::MainWindow(ShellOptions options, const WindowDefinition& definition)
     core_.emplace(std::move(options.settings), std::move(options.program_folder), view_, *client);
     context_.emplace(
         HandlerContext{.controls = controls_, .core = *core_, .design_size = definition.geometry.size()});
-    // The view may load only files under the program folder.
+    // The view may load only files under the program folder, and shows the
+    // design's faces as the input box does.
     controls_.transcript_view->set_allowed_folder(QString::fromStdString(core_->program_folder.string()));
+    controls_.transcript_view->set_shown_face(shown_face);
     bind(definition);
 }
 
@@ -213,7 +215,7 @@ void MainWindow::build(const WindowDefinition& definition, bool own_client) {
     window_->setObjectName(from_utf8(definition.name));
     window_->setWindowTitle(from_utf8(definition.title));
     window_->setGeometry(definition.geometry);
-    window_->set_background_picture(resource_bytes(definition.background_picture));
+    window_->set_background_picture(resource_picture(definition.background_picture));
 
     for (const ControlDefinition& control : definition.controls) {
         std::visit(

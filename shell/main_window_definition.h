@@ -98,7 +98,7 @@ struct ControlDefinition {
     bool visible = true;
     bool enabled = true;
     std::string_view tag{};
-    std::vector<std::string_view> pictures{};  // resources: the state pictures, or the one picture
+    std::vector<std::string_view> pictures{};  // resource_picture names: the state pictures, or the one
     std::string_view caption{};
     std::vector<std::string_view> items{};             // combo box items, from 0
     int selected_index = -1;                           // design selection, -1 for none

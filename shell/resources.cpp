@@ -1,14 +1,17 @@
 #include "shell/resources.h"
 
-#include <QFile>
-
-#include "shell/gbk_text.h"
+#include "shell/embedded_picture.h"
 
 namespace mivvo {
 
-QByteArray resource_bytes(std::string_view name) {
-    QFile file(from_utf8(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+RowPicture resource_picture(std::string_view name) {
+    for (const EmbeddedPicture& p : k_embedded_pictures) {
+        if (p.name != name) continue;
+        QImage rows(reinterpret_cast<const uchar*>(p.pixels), p.width, p.rows, p.bytes_per_line,
+                    QImage::Format(p.format));
+        return p.sources.empty() ? RowPicture(std::move(rows)) : RowPicture(std::move(rows), p.sources);
+    }
+    return {};
 }
 
 }  // namespace mivvo

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QByteArray>
 #include <string_view>
+
+#include "shell/toolkit/row_picture.h"
 
 namespace mivvo {
 
-// The pictures compiled into the program, by resource name; empty when the
-// name is unknown.
-QByteArray resource_bytes(std::string_view name);
+// A picture compiled into the program, by its file's path under assets/:
+// the pixels the file decodes to, wrapped where they lie without a copy. A
+// null picture when the name is unknown.
+RowPicture resource_picture(std::string_view name);
 
 // One icon for the window and the notification area.
-inline constexpr std::string_view k_application_icon = ":/art/mivvo.ico";
+inline constexpr std::string_view k_application_icon = "art/mivvo.ico";
 
 }  // namespace mivvo

@@ -34,11 +34,8 @@ void initialise_main_window(HandlerContext& context, const EventArguments&) {
     set_format_defaults(core.format);
     core.view.set_send_controls_enabled(false);
     ShapedWindow& window = *controls.main_window;
-    window.set_icon(resource_bytes(k_application_icon));
-    {
-        const QByteArray picture = window.background_picture();
-        window.shape_window_from_picture(picture, k_outline_colour);
-    }
+    window.set_icon(resource_picture(k_application_icon).to_image());
+    window.shape_window_from_picture(window.background_picture(), k_outline_colour);
     connect_to_server(core);
     for (int i = 0; i < k_emoticon_count; ++i) controls.emoticon_list->insert_item(-1, QString::number(i), i);
     controls.size_combo->setCurrentIndex(k_start_size_item);

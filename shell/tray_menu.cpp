@@ -31,7 +31,8 @@ void minimise_to_tray(HandlerContext& context, const EventArguments&) {
     }
     set_height(window, 0);
     set_width(window, 0);
-    context.controls.tray_icon->add_tray_icon(resource_bytes(k_application_icon), QStringLiteral("Mivvo"));
+    context.controls.tray_icon->add_tray_icon(resource_picture(k_application_icon).to_image(),
+                                              QStringLiteral("Mivvo"));
 }
 
 void show_tray_menu(HandlerContext& context, const EventArguments&) {

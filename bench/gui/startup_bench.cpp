@@ -1,111 +1,195 @@
-// Start-up of the real window against a bare QWidget of the same size, each
-// a whole process (startup_probe) from its spawn to its first frame on
-// screen, with the process's peak resident memory; and, for reference, the
-// bare window with one line of Chinese text.
+// Start-up of the real program (startup_probe) against two bare Qt windows of
+// its size (bare_window_probe, a Qt Widgets program and nothing more), each a
+// whole process on an X server of the benchmark's own:
+// the time from the spawn to the window's first map (watched from outside,
+// on the server) and to its first frame, the process's peak resident memory
+// then, and for the real program the peak again after its first search
+// with the built-in password, answered by a local chat server. The three
+// take turns, each round starting with the next one, after a warm-up round;
+// every probe starts with the same empty home folder.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/gui/child_process.h"
+#include "bench/gui/virtual_display.h"
 #include "tests/support/temporary_folder.h"
 
-extern char** environ;
-
+namespace mivvo::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Bounds a probe that hangs, not a slow one.
+constexpr std::chrono::seconds k_probe_limit{60};
+constexpr int k_rounds = 10;
+
 struct ProbeRun {
-    double seconds;  // from the spawn to the "painted" line
-    double peak_rss_bytes;
+    double map_seconds = 0;
+    double paint_seconds = 0;
+    double peak_bytes = 0;
+    double search_peak_bytes = 0;  // the real program only
 };
 
-std::optional<ProbeRun> run_probe(std::vector<std::string> arguments) {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    // Qt's notes on the environment would fill the table's terminal; a probe
-    // that fails is run by hand to see why.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    arguments.insert(arguments.begin(), MIVVO_STARTUP_PROBE);
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
+struct Probe {
+    std::string name;
+    std::vector<std::string> arguments;  // the program first
+    bool searches = false;
+};
 
-    const auto start = Clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_ends[1]);
-    std::string said;
-    char buffer[64];
-    while (spawned == 0 && said.find('\n') == std::string::npos) {
-        const ssize_t got = ::read(pipe_ends[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        said.append(buffer, static_cast<std::size_t>(got));
+// What every run shares: the X server, the chat server and the folders.
+struct Rig {
+    VirtualDisplay display;
+    testing::TemporaryFolder home;
+    testing::TemporaryFolder program_folder;
+    std::unique_ptr<ChildProcess> chat_server;
+    std::vector<std::string> environment;
+    std::string error;
+
+    Rig() {
+        if (display.name().empty()) {
+            error = "Xvfb did not start (scripts/setup installs it)";
+            return;
+        }
+        chat_server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{MIVVO_CHAT_SERVER, "--port", "0"}, environment_with({}));
+        const auto line = chat_server->read_line(Clock::now() + k_probe_limit);
+        const std::string expected = "listening on 127.0.0.1:";
+        if (!line || !line->starts_with(expected)) {
+            error = "the chat server did not start";
+            return;
+        }
+        std::ofstream(program_folder.path() / "mivvo.ini")
+            << "[Settings]\nserver_host=127.0.0.1\nserver_port=" << line->substr(expected.size()) << "\n";
+        environment = environment_with(
+            {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "HOME=" + home.path().string()});
     }
-    const auto painted = Clock::now();
-    ::close(pipe_ends[0]);
-    if (spawned != 0) return std::nullopt;
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child) return std::nullopt;
-    if (said != "painted\n" || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return ProbeRun{std::chrono::duration<double>(painted - start).count(),
-                    static_cast<double>(usage.ru_maxrss) * 1024.0};
+};
+
+Rig* g_rig = nullptr;
+
+// "painted 41234" gives 41234 KiB in bytes.
+std::optional<double> kib_after(const std::string& line, const std::string& word) {
+    if (!line.starts_with(word + " ")) return std::nullopt;
+    return std::stod(line.substr(word.size() + 1)) * 1024.0;
 }
 
-// The three probes in turns, each round starting with the next one, so that
-// all see the machine alike; each round's time is the sum, and the counters
-// hold each probe's mean time (seconds) and peak memory (bytes).
+std::optional<ProbeRun> run_probe(Rig& rig, const Probe& probe) {
+    rig.display.take_events();  // what the last probe's end left
+    const auto start = Clock::now();
+    ChildProcess child(probe.arguments, rig.environment);
+    if (!child.started()) return std::nullopt;
+    const auto deadline = start + k_probe_limit;
+    const auto seconds = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+
+    ProbeRun run;
+    bool mapped = false, painted = false, searched = !probe.searches;
+    std::string output;
+    while (!(mapped && painted && searched)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd watched[] = {{rig.display.event_fd(), POLLIN, 0}, {child.output_fd(), POLLIN, 0}};
+        if (left.count() <= 0 || ::poll(watched, 2, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        if (watched[0].revents && rig.display.take_events() && !mapped) {
+            mapped = true;
+            run.map_seconds = seconds();
+        }
+        if (!watched[1].revents) continue;
+        const double now = seconds();
+        if (!child.read_output(output)) return std::nullopt;
+        for (std::size_t end; (end = output.find('\n')) != std::string::npos; output.erase(0, end + 1)) {
+            const std::string line = output.substr(0, end);
+            if (const auto peak = kib_after(line, "painted")) {
+                painted = true;
+                run.paint_seconds = now;
+                run.peak_bytes = *peak;
+            } else if (const auto search_peak = kib_after(line, "searched")) {
+                searched = true;
+                run.search_peak_bytes = *search_peak;
+            } else {
+                return std::nullopt;
+            }
+        }
+    }
+    if (!child.wait()) return std::nullopt;
+    return run;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void startup(benchmark::State& state) {
-    const mivvo::testing::TemporaryFolder folder;
-    struct Probe {
-        std::string name;
-        std::vector<std::string> arguments;
-        ProbeRun total{0, 0};
+    Rig& rig = *g_rig;
+    const std::vector<Probe> probes = {
+        {"window", {MIVVO_STARTUP_PROBE, rig.program_folder.path().string()}, true},
+        {"bare", {MIVVO_BARE_WINDOW_PROBE, "bare"}},
+        {"line", {MIVVO_BARE_WINDOW_PROBE, "line"}},
     };
-    std::vector<Probe> probes = {
-        {"window", {"window", folder.path().string()}}, {"bare", {"bare"}}, {"labelled", {"labelled"}}};
+    const auto fail = [&state] {
+        state.SkipWithError("a probe did not come up; run " MIVVO_STARTUP_PROBE " or " MIVVO_BARE_WINDOW_PROBE
+                            " by hand to see why");
+    };
+    for (const Probe& probe : probes)
+        if (!run_probe(rig, probe)) return fail();  // warm-up: caches, the chat server
+
+    std::map<std::string, std::vector<ProbeRun>> runs;
     std::size_t first = 0;
     for (auto _ : state) {
         double round = 0;
         for (std::size_t i = 0; i < probes.size(); ++i) {
-            Probe& probe = probes[(first + i) % probes.size()];
-            const auto run = run_probe(probe.arguments);
-            if (!run) {
-                state.SkipWithError("a probe did not paint its window; run " MIVVO_STARTUP_PROBE
-                                    " by hand to see why");
-                return;
-            }
-            probe.total.seconds += run->seconds;
-            probe.total.peak_rss_bytes += run->peak_rss_bytes;
-            round += run->seconds;
+            const Probe& probe = probes[(first + i) % probes.size()];
+            const auto run = run_probe(rig, probe);
+            if (!run) return fail();
+            runs[probe.name].push_back(*run);
+            round += run->paint_seconds;
         }
         first = (first + 1) % probes.size();
         state.SetIterationTime(round);
     }
+
     using benchmark::Counter;
+    const auto median_of = [&runs](const std::string& name, double ProbeRun::*field) {
+        std::vector<double> values;
+        for (const ProbeRun& run : runs[name]) values.push_back(run.*field);
+        return median(values);
+    };
     for (const Probe& probe : probes) {
-        state.counters[probe.name + "_time"] = Counter(probe.total.seconds, Counter::kAvgIterations);
+        state.counters[probe.name + "_map_time"] = median_of(probe.name, &ProbeRun::map_seconds);
+        state.counters[probe.name + "_paint_time"] = median_of(probe.name, &ProbeRun::paint_seconds);
         state.counters[probe.name + "_peak_rss"] =
-            Counter(probe.total.peak_rss_bytes, Counter::kAvgIterations, Counter::kIs1024);
+            Counter(median_of(probe.name, &ProbeRun::peak_bytes), Counter::kDefaults, Counter::kIs1024);
+        if (probe.searches)
+            state.counters[probe.name + "_search_peak_rss"] = Counter(
+                median_of(probe.name, &ProbeRun::search_peak_bytes), Counter::kDefaults, Counter::kIs1024);
     }
 }
 
-BENCHMARK(startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startup)->UseManualTime()->Iterations(k_rounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace mivvo::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    mivvo::bench::Rig rig;
+    if (!rig.error.empty()) {
+        std::cerr << "startup_bench: " << rig.error << std::endl;
+        return 1;
+    }
+    mivvo::bench::g_rig = &rig;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

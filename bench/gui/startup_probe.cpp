@@ -1,79 +1,70 @@
-// Starts the real window in a program folder, a bare window of the same
-// size, or a bare window with one line of Chinese text (what any window
-// that shows text pays at least: the font configuration and a CJK face), and
-// ends the moment its first frame is on screen: it then writes "painted" on
-// standard output and leaves without tearing anything down, so the
-// process's peak memory is that of a window just shown.
-//   startup_probe window <program folder>
-//   startup_probe bare
-//   startup_probe labelled
+// Starts the real program in a program folder and reports its first frame
+// (first_frame_report.h). It then clicks its search button once and, when
+// the answer has been handled, writes "searched" and its peak resident
+// memory in KiB again, and ends without tearing anything down.
+//   startup_probe <program folder>
 
-#include <unistd.h>
-
+#include <QAbstractButton>
 #include <QApplication>
-#include <QEvent>
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
+#include "bench/gui/first_frame_report.h"
+#include "shell/main_window_definition.h"
 #include "shell/program.h"
 
 namespace {
 
-// The window's first paint event starts a frame; the whole frame, children
-// included, is painted and flushed before the event loop takes the next
-// posted call.
-class FirstFrameReporter final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
-            reported_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    static const char line[] = "painted\n";
-                    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line, sizeof line - 1);
-                    std::_Exit(0);
-                },
-                Qt::QueuedConnection);
+namespace n = mivvo::design_name;
+
+// The search is answered within a round trip and the server's spacing of
+// replies; this only bounds a probe that hangs.
+constexpr int k_search_limit_ms = 20000;
+
+template <class T>
+T* control(std::string_view name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = top->findChild<T*>(QString::fromUtf8(name.data(), qsizetype(name.size()))))
+            return found;
+    return nullptr;
+}
+
+// Clicks search and waits for the answer: the alone marker in the status
+// line, or a partner (the send button enabled).
+void search_then_leave() {
+    auto* search = control<QAbstractButton>(n::search_button);
+    auto* status = control<QLabel>(n::status_label);
+    auto* send = control<QWidget>(n::send_button);
+    if (!search || !status || !send) std::_Exit(1);
+    search->click();
+    auto* poll = new QTimer;
+    const QDeadlineTimer deadline(k_search_limit_ms);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        if (status->text() == QStringLiteral("目前只有自己在线！") || send->isEnabled()) {
+            mivvo::bench::say("searched");
+            std::_Exit(0);
         }
-        return false;
-    }
-
-private:
-    bool reported_ = false;
-};
-
-int usage() {
-    static const char text[] = "usage: startup_probe window <program folder> | bare | labelled\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
-    return 2;
+        if (deadline.hasExpired()) std::_Exit(1);
+    });
+    poll->start(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool window = argc == 3 && std::strcmp(argv[1], "window") == 0;
-    const bool bare = argc == 2 && std::strcmp(argv[1], "bare") == 0;
-    const bool labelled = argc == 2 && std::strcmp(argv[1], "labelled") == 0;
-    if (!window && !bare && !labelled) return usage();
-
+    if (argc != 2) {
+        static const char text[] = "usage: startup_probe <program folder>\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
+        return 2;
+    }
     // As the program itself does: Qt sees the program name alone.
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     QApplication application(qt_argc, qt_argv);
-    FirstFrameReporter reporter;
-    application.installEventFilter(&reporter);
-    if (window) {
-        QApplication::setApplicationName(QStringLiteral("Mivvo"));
-        return mivvo::run_program(std::filesystem::path(argv[2]));
-    }
-    QWidget plain;
-    plain.resize(689, 588);
-    if (labelled) (new QLabel(QString::fromUtf8("状态：准备就绪"), &plain))->move(10, 10);
-    plain.show();
-    return QApplication::exec();
+    const mivvo::bench::FirstFrameReporter reporter(search_then_leave);
+    return mivvo::run_program(std::filesystem::path(argv[1]));
 }

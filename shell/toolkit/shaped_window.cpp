@@ -1,27 +1,16 @@
 #include "shell/toolkit/shaped_window.h"
 
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QWindow>
 
-#include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/windows_colour.h"
 
 namespace mivvo {
-
-QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour) {
-    if (picture.isNull()) return {};
-    // Compare whole opaque pixels, so a picture with or without an alpha
-    // channel matches the colour alike.
-    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb colour = colour_from_windows(transparent_colour).rgb();
-    // The mask image holds 0 (black in its colour table) for the pixels that
-    // keep their place, and a bitmap's region is its black pixels.
-    return QRegion(QBitmap::fromImage(pixels.createMaskFromColor(colour, Qt::MaskInColor)));
-}
 
 ShapedWindow::ShapedWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -29,25 +18,20 @@ ShapedWindow::ShapedWindow(QWidget* parent)
       // itself (Wayland) and lets it snap to edges and screens.
       system_move_([this] { return windowHandle() && windowHandle()->startSystemMove(); }) {}
 
-void ShapedWindow::set_background_picture(const QByteArray& file_bytes) {
-    background_bytes_ = file_bytes;
-    background_ = QPixmap::fromImage(read_picture(file_bytes));
+void ShapedWindow::set_background_picture(const RowPicture& picture) {
+    background_ = picture;
     update();
 }
 
-void ShapedWindow::shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour) {
-    // Usually the background's own bytes, already decoded.
-    const QImage picture = file_bytes == background_bytes_ ? background_.toImage() : read_picture(file_bytes);
-    const QRegion region = opaque_region(picture, transparent_colour);
+void ShapedWindow::shape_window_from_picture(const RowPicture& picture, std::uint32_t transparent_colour) {
+    const QRegion region = picture.region_without(colour_from_windows(transparent_colour).rgb());
     if (region.isEmpty())
         clearMask();
     else
         setMask(region);
 }
 
-void ShapedWindow::set_icon(const QByteArray& file_bytes) {
-    setWindowIcon(QIcon(QPixmap::fromImage(read_picture(file_bytes))));
-}
+void ShapedWindow::set_icon(const QImage& picture) { setWindowIcon(QIcon(QPixmap::fromImage(picture))); }
 
 bool ShapedWindow::event(QEvent* event) {
     // Shrunk to nothing, the window is off the screen and cannot become the
@@ -57,10 +41,18 @@ bool ShapedWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void ShapedWindow::paintEvent(QPaintEvent*) {
-    if (background_.isNull()) return;
+void ShapedWindow::paintEvent(QPaintEvent* event) {
+    if (background_.is_null()) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    // One rectangle of the paint region at a time: clipped to a rectangle,
+    // the picture is copied row by row. Clipped to the whole region (the
+    // outline, less the controls that paint themselves) it would go through
+    // Qt's general span filler, which starts a pool of threads for a picture
+    // this tall.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        background_.draw(painter, rect);
+    }
 }
 
 void ShapedWindow::closeEvent(QCloseEvent* event) {

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
-#include <QPixmap>
-#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 
-namespace mivvo {
+#include "shell/toolkit/row_picture.h"
 
-// The pixels of the picture that are not of the given colour, with the
-// picture's top-left corner at 0,0. A picture that cannot be read gives the
-// empty region.
-QRegion opaque_region(const QImage& picture, std::uint32_t transparent_colour);
+namespace mivvo {
 
 // A top-level window without border or title bar that draws a background
 // picture from its top-left corner and can take its outline from it. Having
@@ -27,18 +21,17 @@ class ShapedWindow final : public QWidget {
 public:
     explicit ShapedWindow(QWidget* parent = nullptr);
 
-    // The picture's file bytes (a BMP, say); empty for none.
-    void set_background_picture(const QByteArray& file_bytes);
-    const QByteArray& background_picture() const { return background_bytes_; }
+    // A null picture for none. The window keeps the picture, not a copy: one
+    // that wraps pixels compiled into the program stays where it is.
+    void set_background_picture(const RowPicture& picture);
+    const RowPicture& background_picture() const { return background_; }
 
     // Only the picture's pixels that are not of the colour (0x00BBGGRR) stay
-    // drawn and clickable; everything outside the picture is cut away too. An
-    // empty or unreadable picture leaves the outline whole: there is nothing
-    // to cut it from.
-    void shape_window_from_picture(const QByteArray& file_bytes, std::uint32_t transparent_colour);
+    // drawn and clickable; everything outside the picture is cut away too. A
+    // null picture leaves the outline whole: there is nothing to cut it from.
+    void shape_window_from_picture(const RowPicture& picture, std::uint32_t transparent_colour);
 
-    // The window icon from icon file bytes (ICO or any format Qt reads).
-    void set_icon(const QByteArray& file_bytes);
+    void set_icon(const QImage& picture);
 
     // What starts the window system's move while the button is down; true
     // when the window system took the drag over. For tests.
@@ -66,8 +59,7 @@ private:
         bool following = false;  // the window follows the pointer itself
     };
 
-    QByteArray background_bytes_;
-    QPixmap background_;
+    RowPicture background_;
     std::function<bool()> system_move_;
     std::optional<Drag> drag_;
 };

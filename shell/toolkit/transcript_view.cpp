@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <utility>
 
-#include "shell/toolkit/html_colour_attributes.h"
+#include "shell/toolkit/html_font_attributes.h"
 #include "shell/toolkit/picture_reader.h"
 #include "shell/toolkit/transcript_prepend.h"
 
@@ -37,6 +37,8 @@ TranscriptView::TranscriptView(TextDecoder decode, QWidget* parent)
 void TranscriptView::set_allowed_folder(const QString& folder) {
     allowed_folder_ = QFileInfo(folder).canonicalFilePath();
 }
+
+void TranscriptView::set_shown_face(ShownFace shown_face) { shown_face_ = std::move(shown_face); }
 
 void TranscriptView::set_address(const QString& path) {
     address_ = path;
@@ -92,7 +94,7 @@ void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
 
 // The HTML that file bytes hold, as the view hands it to Qt.
 QString TranscriptView::html_of(QByteArrayView bytes) const {
-    return translate_rgb_colour_attributes(decode_(bytes));
+    return translate_font_attributes(decode_(bytes), shown_face_);
 }
 
 bool TranscriptView::put_in_front(QByteArrayView new_bytes) {

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "shell/toolkit/html_font_attributes.h"
+
 namespace mivvo {
 
 // The text that a shown file's bytes hold, in whatever encoding the file is
@@ -35,6 +37,10 @@ public:
     // it is set, nothing is.
     void set_allowed_folder(const QString& folder);
 
+    // The family shown for each family the file names (html_font_attributes.h);
+    // until it is set, the file's own. Applies from the next load.
+    void set_shown_face(ShownFace shown_face);
+
     void set_address(const QString& path);
     const QString& address() const { return address_; }
 
@@ -53,6 +59,7 @@ private:
     const TextDecoder decode_;
 
     QString allowed_folder_;  // canonical, without a trailing slash
+    ShownFace shown_face_;
     QString address_;
     // The file's bytes as the document shows them, and its absolute path;
     // both empty when the document shows nothing read from a file.

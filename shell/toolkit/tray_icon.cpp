@@ -3,8 +3,6 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "shell/toolkit/picture_reader.h"
-
 namespace mivvo {
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
@@ -13,8 +11,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     });
 }
 
-void TrayIcon::add_tray_icon(const QByteArray& icon_file_bytes, const QString& tip) {
-    icon_.setIcon(QIcon(QPixmap::fromImage(read_picture(icon_file_bytes))));
+void TrayIcon::add_tray_icon(const QImage& picture, const QString& tip) {
+    icon_.setIcon(QIcon(QPixmap::fromImage(picture)));
     icon_.setToolTip(tip);
     // Hidden first, so a tray host that lost the icon gets it again.
     icon_.hide();

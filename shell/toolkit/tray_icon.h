@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QImage>
 #include <QMenu>
 #include <QObject>
 #include <QString>
@@ -18,7 +18,7 @@ class TrayIcon final : public QObject {
 public:
     explicit TrayIcon(QObject* parent = nullptr);
 
-    void add_tray_icon(const QByteArray& icon_file_bytes, const QString& tip);
+    void add_tray_icon(const QImage& picture, const QString& tip);
     // Whether the desktop has a notification area to show the icon in; many
     // have none (a bare X server, some desktops by default), and it may come
     // and go while the program runs.

@@ -6,10 +6,14 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/request_key.h"
+#include "core/settings.h"
 #include "core/wire_protocol.h"
 
 namespace mivvo {
@@ -23,23 +27,26 @@ const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const u
 
 // The key as the README tells a server to derive it, computed here without
 // the client's code.
+std::array<unsigned char, 32> documented_key(std::string_view pass) {
+    std::array<unsigned char, 32> k{};
+    constexpr std::string_view salt = "mivvo-request-v1";
+    EXPECT_GE(sodium_init(), 0);
+    EXPECT_EQ(crypto_pwhash(k.data(), k.size(), pass.data(), pass.size(), bytes(salt),
+                            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                            crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    return k;
+}
+
 const std::array<unsigned char, 32>& documented_key() {
-    static const auto key = [] {
-        std::array<unsigned char, 32> k{};
-        constexpr std::string_view salt = "mivvo-request-v1";
-        EXPECT_GE(sodium_init(), 0);
-        EXPECT_EQ(crypto_pwhash(k.data(), k.size(), password.data(), password.size(), bytes(salt),
-                                crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                                crypto_pwhash_ALG_ARGON2ID13),
-                  0);
-        return k;
-    }();
+    static const auto key = documented_key(password);
     return key;
 }
 
 // Opens an envelope the way the README describes, with the header as
 // additional data.
-std::optional<std::string> open_as_documented(std::string_view envelope) {
+std::optional<std::string> open_as_documented(std::string_view envelope,
+                                              const std::array<unsigned char, 32>& key = documented_key()) {
     if (envelope.size() < 6 + nonce_size + tag_size) return std::nullopt;
     const std::string_view header = envelope.substr(0, 6);
     const std::string_view nonce = envelope.substr(6, nonce_size);
@@ -48,7 +55,7 @@ std::optional<std::string> open_as_documented(std::string_view envelope) {
     unsigned long long written = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &written,
                                                    nullptr, bytes(sealed), sealed.size(), bytes(header),
-                                                   header.size(), bytes(nonce), documented_key().data()) != 0)
+                                                   header.size(), bytes(nonce), key.data()) != 0)
         return std::nullopt;
     plain.resize(written);
     return plain;
@@ -126,6 +133,56 @@ TEST(RequestCipher, EveryEnvelopeHasAFreshNonce) {
     const std::string b = encrypt_data("same", password, k_request_algorithm);
     EXPECT_NE(a.substr(6, nonce_size), b.substr(6, nonce_size));
     EXPECT_EQ(decrypt_data(b, password, k_request_algorithm), "same");
+}
+
+// The built-in password's key is a constant of the program; it must stay
+// the one the README's derivation gives.
+TEST(RequestCipher, TheBuiltInKeyIsTheDocumentedOne) {
+    ASSERT_EQ(password, k_default_request_password);
+    EXPECT_EQ(k_built_in_request_key, documented_key());
+    EXPECT_EQ(request_key(password), documented_key());
+    EXPECT_EQ(derive_request_key(password), documented_key());
+}
+
+TEST(RequestCipher, AnotherPasswordSealsWithItsOwnKey) {
+    const std::string wire = encrypt_data(search_request(), "ABC", k_request_algorithm);
+    EXPECT_EQ(wire.substr(0, 6), header_for(search_request().size()));
+    EXPECT_EQ(open_as_documented(wire, documented_key("ABC")), search_request());
+    EXPECT_EQ(open_as_documented(wire), std::nullopt);
+    EXPECT_EQ(decrypt_data(wire, "ABC", k_request_algorithm), search_request());
+    EXPECT_EQ(decrypt_data(wire, password, k_request_algorithm), std::nullopt);
+}
+
+// The key is derived on a thread of its own while the window comes up; a
+// request sent before that ends waits for the key instead of going out
+// without one or deriving it a second time.
+TEST(RequestCipher, ARequestSentWhileItsKeyIsDerivedGoesOutSealed) {
+    prepare_request_key("PRE");
+    const std::string wire = encrypt_data(search_request(), "PRE", k_request_algorithm);
+    EXPECT_EQ(open_as_documented(wire, documented_key("PRE")), search_request());
+}
+
+TEST(RequestCipher, ThreadsAskingForAKeyAtOnceAllGetIt) {
+    struct Case {
+        const char* name;
+        const char* password;
+        bool prepared;
+    };
+    const Case cases[] = {{"prepared", "CON", true}, {"asked for first", "ASK", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepared) prepare_request_key(c.password);
+        std::vector<std::future<std::string>> sent;
+        for (int i = 0; i < 6; ++i)
+            sent.push_back(std::async(std::launch::async, [&c, i] {
+                return encrypt_data(std::string(1, static_cast<char>('a' + i)), c.password,
+                                    k_request_algorithm);
+            }));
+        const auto key = documented_key(c.password);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(open_as_documented(sent[static_cast<std::size_t>(i)].get(), key),
+                      std::string(1, static_cast<char>('a' + i)));
+    }
 }
 
 TEST(RequestCipher, RefusesEverySingleFlippedBit) {

@@ -12,10 +12,12 @@ namespace mivvo::testing {
 // pick a free port, which it names on its first line of output.
 class ChatServerProcess {
 public:
-    explicit ChatServerProcess(int port = 0) {
+    explicit ChatServerProcess(int port = 0, const QString& password = {}) {
         QObject::connect(&process_, &QProcess::readyReadStandardError, &process_,
                          [this] { log_ += process_.readAllStandardError().toStdString(); });
-        process_.start(MIVVO_CHAT_SERVER_PROGRAM, {"--listen", "127.0.0.1", "--port", QString::number(port)});
+        QStringList arguments = {"--listen", "127.0.0.1", "--port", QString::number(port)};
+        if (!password.isEmpty()) arguments << "--password" << password;
+        process_.start(MIVVO_CHAT_SERVER_PROGRAM, arguments);
         if (!wait_until(
                 [this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }))
             return;

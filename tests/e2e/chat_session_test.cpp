@@ -10,6 +10,7 @@
 #include "core/gbk_codec.h"
 #include "core/markup_restriction.h"
 #include "core/reply_handler.h"
+#include "core/request_key.h"
 #include "core/search.h"
 #include "core/send_message.h"
 #include "core/transcript.h"
@@ -41,6 +42,21 @@ TEST_F(ChatSession, ALoneSearchHearsThatNobodyElseIsOnline) {
     EXPECT_EQ(a->view.status_text, alone_marker());
     EXPECT_FALSE(a->view.send_button_enabled);
     EXPECT_FALSE(a->view.input_box_enabled);
+}
+
+// An installation with a password of its own derives its key while the
+// window comes up; a search sent at once still reaches the server sealed
+// with that key.
+TEST(ChatSessionPassword, AnOwnPasswordKeyedWhileTheWindowComesUpReachesTheServer) {
+    ChatServerProcess server(0, QStringLiteral("XYZ"));
+    ASSERT_NE(server.port(), 0) << server.log();
+    WiredClient a(server.port(), "XYZ");
+    prepare_request_key("XYZ");
+    a.start();
+    ASSERT_EQ(a.core.link.connected, 1);
+    search_for_stranger(a.core);
+    ASSERT_TRUE(wait_until([&] { return a.core.link.stranger_id == alone_marker(); })) << server.log();
+    EXPECT_EQ(a.closed_events, 0);
 }
 
 TEST_F(ChatSession, TwoSearchesPairAndLinesCrossInEachOthersPerspective) {

@@ -21,8 +21,12 @@ QByteArray encoded(const char* format) {
     return bytes;
 }
 
-QByteArray resource(const char* name) {
-    QFile file(QString::fromLatin1(name));
+QString art_file(const char* name) {
+    return QStringLiteral(MIVVO_ASSETS_FOLDER "/art/") + QLatin1String(name);
+}
+
+QByteArray art_bytes(const char* name) {
+    QFile file(art_file(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }
@@ -36,7 +40,7 @@ TEST(PictureReader, ReadsEachFormatAsQtDoes) {
     const std::vector<Case> cases = {
         {"BMP", encoded("BMP")},
         {"PNG", encoded("PNG")},
-        {"GIF, one of the program's own", resource(":/art/idle_1.gif")},
+        {"GIF, one of the program's own", art_bytes("idle_1.gif")},
         {"a format told by no first bytes (JPEG)", encoded("JPG")},
     };
     for (const Case& c : cases) {
@@ -50,7 +54,7 @@ TEST(PictureReader, ReadsEachFormatAsQtDoes) {
 // The icon's rounded corners are transparent in its mask; Qt alone paints
 // them opaque black.
 TEST(PictureReader, AnIconKeepsItsTransparentCorners) {
-    const QByteArray bytes = resource(":/art/mivvo.ico");
+    const QByteArray bytes = art_bytes("mivvo.ico");
     const QImage picture = read_picture(bytes);
     ASSERT_EQ(picture.size(), QSize(64, 64));
     for (const QPoint corner : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63)})
@@ -75,9 +79,8 @@ TEST(PictureReader, BytesThatAreNoPictureGiveANullPicture) {
     EXPECT_TRUE(read_picture_file(QStringLiteral("/nonexistent/picture.bmp")).isNull());
 }
 
-TEST(PictureReader, ReadsAFileOrResourceByItsPath) {
-    EXPECT_EQ(read_picture_file(QStringLiteral(":/art/background.bmp")),
-              QImage(QStringLiteral(":/art/background.bmp")));
+TEST(PictureReader, ReadsAFileByItsPath) {
+    EXPECT_EQ(read_picture_file(art_file("background.bmp")), QImage(art_file("background.bmp")));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,20 +31,12 @@ QImage rounded_picture(const std::vector<int>& top_left, const std::vector<int>&
     return picture;
 }
 
-QByteArray bmp_bytes(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    return bytes;
-}
-
 TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
     const QImage picture =
         rounded_picture({8, 5, 4, 3, 2, 1}, {7, 5, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1}, {8, 6, 4, 3, 2, 1});
     ShapedWindow window;
     window.resize(689, 588);
-    window.set_background_picture(bmp_bytes(picture));
+    window.set_background_picture(RowPicture(picture));
     window.shape_window_from_picture(window.background_picture(), 0xFF00FF);
     const QRegion mask = window.mask();
     const OutlineCount count = count_outline(mask, QSize(689, 588), picture, k_magenta);
@@ -56,13 +47,31 @@ TEST(ShapedWindow, OutlineLeavesOutTheCornersAndEverythingBeyondThePicture) {
     EXPECT_TRUE(mask.contains(QPoint(8, 0)));
 }
 
-TEST(ShapedWindow, UnreadablePictureLeavesTheOutlineWhole) {
+// A paint region of several rectangles (the outline, less the controls that
+// paint themselves) gets the picture in every one of them and nothing beyond.
+TEST(ShapedWindow, DrawsThePictureInEveryRectangleOfThePaintRegion) {
+    QImage picture(90, 80, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
+    ShapedWindow window;
+    window.resize(100, 80);
+    window.set_background_picture(RowPicture(picture));
+    const QRegion region = QRegion(0, 0, 90, 30) + QRegion(0, 50, 40, 30) + QRegion(60, 35, 30, 45);
+    ASSERT_GT(region.rectCount(), 2);
+    QImage shown(100, 80, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    window.render(&shown, QPoint(), region, QWidget::DrawChildren);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), region.contains(QPoint(x, y)) ? picture.pixel(x, y) : qRgb(0, 0, 0))
+                << x << "," << y;
+}
+
+TEST(ShapedWindow, NoPictureLeavesTheOutlineWhole) {
     ShapedWindow window;
     window.resize(100, 100);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("not a picture")}) {
-        window.shape_window_from_picture(bytes, 0xFF00FF);
-        EXPECT_TRUE(window.mask().isEmpty());
-    }
+    window.shape_window_from_picture(RowPicture(), 0xFF00FF);
+    EXPECT_TRUE(window.mask().isEmpty());
 }
 
 // A window shrunk to nothing is off the screen; an activation that arrives

@@ -130,7 +130,7 @@ TEST_F(StartupTest, RemovesWhatUnfinishedWritesOfTheTranscriptLeft) {
 TEST_F(StartupTest, CutsTheOutlineFromTheBackgroundPicture) {
     start();
     ShapedWindow& w = window().window();
-    const QImage picture = QImage::fromData(w.background_picture());
+    const QImage picture = w.background_picture().to_image();
     ASSERT_EQ(picture.size(), QSize(688, 588));
     const OutlineCount count = count_outline(w.mask(), QSize(689, 588), picture, 0xFFFF00FF);
     EXPECT_EQ(count.of_colour_left_out, 93);

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "shell/toolkit/colour_picker.h"
+#include "shell/toolkit/first_frame.h"
 #include "shell/toolkit/icon_list.h"
 #include "shell/toolkit/image_button.h"
 #include "shell/toolkit/input_events.h"
@@ -28,6 +29,31 @@
 
 namespace mivvo::testing {
 namespace {
+
+// Work kept off the window's coming up runs once, after its first frame.
+TEST(FirstFrame, RunsTheRoutineOnceAfterTheFirstPaint) {
+    class PaintLog final : public QWidget {
+    public:
+        QStringList* log = nullptr;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { log->push_back(QStringLiteral("painted")); }
+    };
+    QStringList log;
+    PaintLog window;
+    window.log = &log;
+    window.resize(60, 40);
+    after_first_frame(window, [&log] { log.push_back(QStringLiteral("routine")); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.isEmpty());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("routine")); }));
+    EXPECT_EQ(log.first(), QStringLiteral("painted"));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.count(QStringLiteral("routine")), 1);
+}
 
 TEST(ImageButton, DrawsThePictureOfItsState) {
     QList<QPixmap> pictures;

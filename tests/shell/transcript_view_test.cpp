@@ -16,7 +16,7 @@
 #include "core/transcript.h"
 #include "core/whole_file.h"
 #include "shell/gbk_text.h"
-#include "shell/toolkit/html_colour_attributes.h"
+#include "shell/toolkit/html_font_attributes.h"
 #include "shell/toolkit/transcript_prepend.h"
 #include "shell/toolkit/transcript_view.h"
 #include "tests/shell/document_difference.h"
@@ -342,6 +342,43 @@ TEST(HtmlColourAttributes, RewritesRgbColoursOfFontTagsOnly) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(translate_rgb_colour_attributes(c.html), c.expected);
     }
+}
+
+TEST(HtmlFontAttributes, ShowsTheFamiliesTheMapNamesInFacesAndStyles) {
+    const ShownFace shown = [](const QString& family) {
+        if (family == QStringLiteral("黑体")) return QStringLiteral("Sans Serif");
+        if (family == QStringLiteral("宋体")) return QStringLiteral("Plain");
+        return family;
+    };
+    struct Case {
+        const char* name;
+        QString html;
+        QString expected;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"an unquoted face", "<font face=黑体 color=rgb(0,0,255)>a</font>", "<font face=\"Sans Serif\" color=#0000ff>a</font>"},
+        {"a quoted face", "<FONT FACE='宋体'>a</FONT>", "<FONT FACE=\"Plain\">a</FONT>"},
+        {"a list of faces", "<font face=\"黑体, Arial\">", "<font face=\"Sans Serif,Arial\">"},
+        {"a face the map keeps", "<font face=宋体－PUA size=3>", "<font face=宋体－PUA size=3>"},
+        {"a face outside a font tag", "<span face=黑体>", "<span face=黑体>"},
+        {"a style in single quotes", "<div style='color:rgb(1,2,3);font-family:黑体;'>a</div>",
+         "<div style='color:rgb(1,2,3);font-family:\"Sans Serif\";'>a</div>"},
+        {"a style in double quotes", "<p style=\"font-family: 'x', 宋体\">", "<p style=\"font-family: 'x','Plain'\">"},
+        {"a style without quotes", "<span style=font-family:黑体;>", "<span style=font-family:黑体;>"},
+        {"a style of other properties", "<span style='font-size:12pt;'>黑体</span>", "<span style='font-size:12pt;'>黑体</span>"},
+        {"text between tags", "<p>face=黑体 font-family:黑体</p>", "<p>face=黑体 font-family:黑体</p>"},
+        {"a name with a quote is left", "<font face='黑体' title=\"a'b\">", "<font face=\"Sans Serif\" title=\"a'b\">"},
+        {"an unclosed tag", "<font face=黑体", "<font face=\"Sans Serif\""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(translate_font_attributes(c.html, shown), c.expected);
+    }
+    // Without a map, only the colours change.
+    EXPECT_EQ(translate_font_attributes(cases.front().html, {}),
+              translate_rgb_colour_attributes(cases.front().html));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace {
 
 // The client's defaults, so that a client without settings finds it.
 constexpr quint16 k_default_port = 14141;
-constexpr const char* k_default_password = "QXT";
 
 // Where the clients can reach it, bracketed when it is an IPv6 address.
 std::string endpoint_text(const QHostAddress& address, quint16 port) {
@@ -41,7 +40,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption password_option("password",
                                              "The password requests are encrypted with: three upper-case "
                                              "ASCII letters, as the clients' request_password.",
-                                             "password", k_default_password);
+                                             "password",
+                                             QString::fromUtf8(mivvo::k_default_request_password));
     parser.addOptions({listen_option, port_option, password_option});
     parser.process(application);
     if (!parser.positionalArguments().isEmpty())
@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
             "--password wants three upper-case ASCII letters (A to Z), as the clients' "
             "request_password");
 
-    // Deriving the key takes a while; better now than while the first
-    // client waits, and a cipher library that cannot work stops us here.
+    // Deriving a password's key takes a while; better now than while the
+    // first client waits, and a cipher library that cannot work stops us
+    // here.
     if (mivvo::encrypt_data("", password, mivvo::k_request_algorithm).empty()) {
         std::cerr << "mivvo-chat-server: the request cipher is not available" << std::endl;
         return 1;
