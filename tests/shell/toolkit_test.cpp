@@ -48,7 +48,8 @@ TEST(FirstFrame, RunsTheRoutineOnceAfterTheFirstPaint) {
     EXPECT_TRUE(log.isEmpty());
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("routine")); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.contains(QStringLiteral("routine")); }, k_event_deadline_ms));
     EXPECT_EQ(log.first(), QStringLiteral("painted"));
     window.repaint();
     QCoreApplication::processEvents();
