@@ -26,6 +26,25 @@ std::vector<int> numbers_in(const std::string& text) {
     return found;
 }
 
+// The ways the network may cut a burst of replies that are each
+// `reply_size` bytes long.
+struct Cut {
+    const char* name;
+    qint64 piece_size;  // 0: as the loopback delivers
+};
+std::vector<Cut> cuts_of_a_burst(qint64 reply_size) {
+    return {
+        {"as the loopback delivers", 0},
+        {"in pieces that start anywhere", 997},
+        {"in pieces of three whole replies", 3 * reply_size},
+    };
+}
+
+// A link running, whose server delivers what it says as `cut` cuts it.
+bool start_cut_link(HostileLink& link, const Cut& cut) {
+    return link.start_run() && (cut.piece_size == 0 || link.deliver_in_pieces_of(cut.piece_size));
+}
+
 // A thousand replies without zero bytes, written back to back, reach the
 // client in as many pieces as its pauses make of them, and each piece is one
 // reply: one that starts with a whole private-message header is that
@@ -36,22 +55,10 @@ std::vector<int> numbers_in(const std::string& text) {
 TEST(HostileBurst, AThousandRepliesAtOnceAreHandledPieceByPiece) {
     constexpr int k_replies = 1000;
     const qint64 reply_size = static_cast<qint64>(private_message_reply("burst", numbered_line(0)).size());
-    struct Case {
-        const char* name;
-        qint64 piece_size;  // 0: as the loopback delivers
-    };
-    const std::vector<Case> cases = {
-        {"as the loopback delivers", 0},
-        {"in pieces that start anywhere", 997},
-        {"in pieces of three whole replies", 3 * reply_size},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Cut& cut : cuts_of_a_burst(reply_size)) {
+        SCOPED_TRACE(cut.name);
         HostileLink link;
-        ASSERT_TRUE(link.start_run());
-        if (c.piece_size > 0) {
-            ASSERT_TRUE(link.deliver_in_pieces_of(c.piece_size));
-        }
+        ASSERT_TRUE(start_cut_link(link, cut));
         const std::size_t pieces_before = link.run().connection.taken.size();
         const std::size_t shown_before = link.view().shown_transcripts.size();
 
@@ -93,24 +100,12 @@ TEST(HostileBurst, AThousandMarkedRepliesAtOnceAreAThousandReplies) {
     const std::string zero(1, '\0');
     const qint64 reply_size =
         static_cast<qint64>(private_message_reply("burst", numbered_line(0)).size() + 1);
-    struct Case {
-        const char* name;
-        qint64 piece_size;  // 0: as the loopback delivers
-    };
-    const std::vector<Case> cases = {
-        {"as the loopback delivers", 0},
-        {"in pieces that start anywhere", 997},
-        {"in pieces of three whole replies", 3 * reply_size},
-    };
     std::vector<int> newest_first;
     for (int i = k_replies - 1; i >= 0; --i) newest_first.push_back(i);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Cut& cut : cuts_of_a_burst(reply_size)) {
+        SCOPED_TRACE(cut.name);
         HostileLink link;
-        ASSERT_TRUE(link.start_run());
-        if (c.piece_size > 0) {
-            ASSERT_TRUE(link.deliver_in_pieces_of(c.piece_size));
-        }
+        ASSERT_TRUE(start_cut_link(link, cut));
         const std::size_t replies_before = link.run().connection.taken.size();
 
         for (int i = 0; i < k_replies; ++i)
