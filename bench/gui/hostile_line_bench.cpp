@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gui/window_bench.h"
 #include "bench/sample_lines.h"
 #include "core/chat_core.h"
 #include "core/reply_handler.h"
@@ -110,11 +109,6 @@ const std::vector<LineCase>& line_cases() {
     return cases;
 }
 
-void finish_on_screen(QTextEdit& view) {
-    benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
-    view.viewport()->repaint();
-}
-
 void received_line_to_screen(benchmark::State& state, const LineCase& c) {
     testing::TemporaryFolder folder;
     std::filesystem::copy(MIVVO_EMOTICON_FOLDER, folder.path() / "img");
@@ -154,14 +148,3 @@ void received_line_to_screen(benchmark::State& state, const LineCase& c) {
 
 }  // namespace
 }  // namespace mivvo::bench
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QFile>
 #include <QTextBrowser>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/gui/window_bench.h"
 #include "bench/sample_lines.h"
 #include "core/chat_core.h"
 #include "core/gbk_codec.h"
@@ -46,13 +45,6 @@ std::string transcript_of(std::int64_t lines) {
 // What a peer's client sends when its user says the typical line.
 std::string private_message_reply() {
     return private_message_tag() + field_separator() + "42" + field_separator() + typical_line();
-}
-
-// Everything on screen: the layout of the whole document (the scroll bar
-// needs its height) and the visible part painted.
-void finish_on_screen(QTextEdit& view) {
-    benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
-    view.viewport()->repaint();
 }
 
 // The emoticon pictures beside the transcript, as in an installation.
@@ -165,17 +157,3 @@ BENCHMARK(reply_to_screen_and_bare_reload)
 
 }  // namespace
 }  // namespace mivvo::bench
-
-// The window needs its application before the first benchmark runs. Qt's
-// warnings are dropped: a bare load prints one per rgb() colour, and the
-// terminal would be part of what is measured.
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
