@@ -9,7 +9,7 @@ std::vector<std::string> MessageFramer::append(std::string_view bytes, Clock::ti
     if (bytes.empty()) return messages;
     last_arrival_ = now;
     for (;;) {
-        const std::size_t zero = bytes.find('\0');
+        const std::size_t zero = ends_ == Ends::pauses ? std::string_view::npos : bytes.find('\0');
         const std::size_t piece = zero == std::string_view::npos ? bytes.size() : zero + 1;
         // Never more than the bound, however the bytes are cut.
         const std::size_t room = k_max_message_bytes - pending_.size();
@@ -22,7 +22,7 @@ std::vector<std::string> MessageFramer::append(std::string_view bytes, Clock::ti
         pending_.append(bytes.substr(0, piece));
         bytes.remove_prefix(piece);
         if (zero == std::string_view::npos) break;
-        framed_ = true;
+        ends_ = Ends::zero_bytes;
         messages.push_back(std::exchange(pending_, {}));
     }
     return messages;
@@ -30,12 +30,14 @@ std::vector<std::string> MessageFramer::append(std::string_view bytes, Clock::ti
 
 std::optional<MessageFramer::Clock::time_point> MessageFramer::due() const {
     if (pending_.empty()) return std::nullopt;
-    return last_arrival_ + (framed_ ? k_framed_message_pause : k_unframed_message_pause);
+    return last_arrival_ + (ends_ == Ends::zero_bytes ? k_framed_message_pause : k_unframed_message_pause);
 }
 
 std::optional<std::string> MessageFramer::take_due(Clock::time_point now) {
     const auto when = due();
     if (!when || now < *when) return std::nullopt;
+    // The first message ended by a pause: this peer marks no ends.
+    if (ends_ == Ends::not_known_yet) ends_ = Ends::pauses;
     return std::exchange(pending_, {});
 }
 

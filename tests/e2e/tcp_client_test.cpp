@@ -215,6 +215,46 @@ TEST(TcpClient, ConnectingAgainReplacesTheEarlierConnection) {
     EXPECT_EQ(events.closed_events, 0);
 }
 
+// Each connection learns anew, from its own first message, how its peer
+// ends messages: one that marks them with zero bytes after one that pauses,
+// and the other way round.
+TEST(TcpClient, EachConnectionLearnsHowItsPeerEndsMessages) {
+    const std::string zero(1, '\0');
+    struct Peer {
+        const char* name;
+        std::string first;
+        // "a", a zero byte, "b" as one write: the messages it makes.
+        std::vector<std::string> then;
+    };
+    const Peer marks{"a peer that marks its ends", "first" + zero, {"a" + zero}};
+    const Peer pauses{"a peer that pauses", "first", {"a" + zero + "b"}};
+    const struct {
+        const char* name;
+        Peer earlier;
+        Peer later;
+    } cases[] = {{"pauses, then marks", pauses, marks}, {"marks, then pauses", marks, pauses}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TcpClient client;
+        std::vector<std::string> messages;
+        QObject::connect(&client, &TcpClient::data_arrived, &client,
+                         [&] { messages.push_back(client.take_received_bytes()); });
+        for (const Peer& side : {c.earlier, c.later}) {
+            SCOPED_TRACE(side.name);
+            LoopbackPeer peer;
+            messages.clear();
+            ASSERT_EQ(client.connect_client("127.0.0.1", peer.port()), 1);
+            QTcpSocket* far_end = peer.connection(0);
+            ASSERT_NE(far_end, nullptr);
+            write(far_end, side.first);
+            ASSERT_TRUE(wait_until([&] { return messages.size() == 1; }));
+            write(far_end, "a" + zero + "b");
+            ASSERT_TRUE(wait_until([&] { return messages.size() == 1 + side.then.size(); }));
+            EXPECT_EQ(std::vector<std::string>(messages.begin() + 1, messages.end()), side.then);
+        }
+    }
+}
+
 TEST(TcpClient, DestroyingAConnectedClientClosesTheConnection) {
     LoopbackPeer peer;
     auto client = std::make_unique<TcpClient>();

@@ -54,9 +54,11 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
         {"a zero byte before the next field", {},
          count_reply("5") + zero + "#$1",
          {"connected_idle", "", others_online, count_prefix + "5", ""}, 2},
+        // The first reply had no zero byte, so this server marks no ends:
+        // the zero byte ends the text of this reply alone, which is empty.
         {"a zero byte first", {search_reply("7")},
          zero + private_message_reply("8", "<p>x</p>"),
-         {"paired", "8", talking, no_count, "<p>x</p>"}, 2},
+         {"paired", "7", "", no_count, ""}},
         {"an online count of 99999999999999999999", {},
          count_reply("99999999999999999999"),
          {"connected_idle", "", others_online, count_prefix + "99999999999999999999", ""}},

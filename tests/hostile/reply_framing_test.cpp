@@ -114,5 +114,34 @@ TEST(ReplyFraming, RepliesWithoutZeroBytesAreTakenWholeAfterAPause) {
               (Outcome{"paired", "7", gbk("陌生人正在跟我聊天"), gbk("在线人数：2"), good_reply_line()}));
 }
 
+// A server that marks no ends relays a line that a partner gave a zero byte.
+// That reply's text ends at the zero byte, and the replies after it are read
+// as before, each on its own: the zero byte does not make the client wait
+// for zero bytes from then on, and glue what follows to the bytes behind it.
+TEST(ReplyFraming, AZeroByteInARelayedLineEndsOnlyThatLine) {
+    HostileLink link;
+    ASSERT_TRUE(link.start_run());
+    ASSERT_TRUE(link.say(count_reply("2")));
+    ASSERT_TRUE(link.say(search_reply("7")));
+    const std::string transcript_before = link.transcript();
+
+    const std::string before = "<p>before</p>";
+    const std::vector<std::string> lines = {"<p>one</p>", "<p>two</p>"};
+    // Each reply goes out once the one before it has been handed on, as
+    // replies a server spaces out arrive.
+    const auto handed_on = [&](const std::string& line) {
+        return wait_until([&] { return link.transcript().starts_with(line); });
+    };
+    link.say_now(private_message_reply("7", before + zero + "tail"));
+    ASSERT_TRUE(handed_on(before));
+    for (const std::string& line : lines) {
+        link.say_now(private_message_reply("7", line));
+        ASSERT_TRUE(handed_on(line)) << "a later line was never stored";
+    }
+    ASSERT_TRUE(link.client_took_everything());
+    EXPECT_EQ(link.transcript(), lines[1] + lines[0] + before + transcript_before);
+    EXPECT_EQ(link.run().connection.taken.size(), 5u);
+}
+
 }  // namespace
 }  // namespace mivvo::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ TEST(MessageFramer, ZeroBytesEndMessagesAtOnceAndStayTheirLastByte) {
     EXPECT_EQ(framer.append(three, t0), (Messages{"a" + zero, "bc" + zero, zero}));
     EXPECT_EQ(framer.pending(), 0u);
     EXPECT_FALSE(framer.due());
-    EXPECT_TRUE(framer.peer_ends_messages());
+    EXPECT_EQ(framer.ends(), MessageFramer::Ends::zero_bytes);
 }
 
 // Once the peer has marked an end, a message in pieces waits for its zero
@@ -54,7 +55,7 @@ TEST(MessageFramer, UnmarkedBytesBecomeAMessageAfterTheShortPause) {
     EXPECT_FALSE(framer.take_due(due - 1ms));
     EXPECT_EQ(framer.take_due(due), "abcdef");
     EXPECT_FALSE(framer.due());
-    EXPECT_FALSE(framer.peer_ends_messages());
+    EXPECT_EQ(framer.ends(), MessageFramer::Ends::pauses);
 
     EXPECT_TRUE(framer.append("ghi", due + 1s).empty());
     EXPECT_EQ(framer.take_due(due + 1s + k_unframed_message_pause), "ghi");
@@ -68,6 +69,86 @@ TEST(MessageFramer, BytesAfterTheLastZeroByteAreReadAfterTheLongPause) {
     EXPECT_EQ(framer.due(), t0 + k_framed_message_pause);
     EXPECT_FALSE(framer.take_due(t0 + k_framed_message_pause - 1ms));
     EXPECT_EQ(framer.take_due(t0 + k_framed_message_pause), "unmarked");
+}
+
+// What arrives at which moment, and the messages handed on at which moment,
+// as a client that takes each message when it is due sees them.
+struct Arrival {
+    std::chrono::milliseconds at;
+    std::string bytes;
+};
+struct Handed {
+    std::chrono::milliseconds at;
+    std::string message;
+    bool operator==(const Handed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Handed& handed) {
+    return out << handed.at.count() << " ms: " << ::testing::PrintToString(handed.message);
+}
+
+std::vector<Handed> run(MessageFramer& framer, const std::vector<Arrival>& arrivals) {
+    std::vector<Handed> handed;
+    const auto take_due_before = [&](Clock::time_point now) {
+        const auto due = framer.due();
+        if (!due || *due > now) return;
+        if (auto message = framer.take_due(*due))
+            handed.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(*due - t0), *message});
+    };
+    for (const Arrival& arrival : arrivals) {
+        take_due_before(t0 + arrival.at);
+        for (std::string& message : framer.append(arrival.bytes, t0 + arrival.at))
+            handed.push_back({arrival.at, std::move(message)});
+    }
+    take_due_before(Clock::time_point::max());
+    return handed;
+}
+
+// The first message tells for good whether zero bytes or pauses end this
+// peer's messages. Where pauses do, a zero byte inside a later message (one
+// a partner slipped into a relayed line) is only a byte of it: the message
+// after it is read on its own, as every other.
+TEST(MessageFramer, TheFirstMessageTellsHowThisPeerEndsItsMessages) {
+    using Ends = MessageFramer::Ends;
+    const auto short_pause = k_unframed_message_pause;
+    const auto long_pause = k_framed_message_pause;
+    struct Case {
+        const char* name;
+        std::vector<Arrival> arrivals;
+        std::vector<Handed> handed;
+        Ends ends;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"the first ends with a zero byte",
+         {{0ms, "count" + zero}, {100ms, "a" + zero + "b"}},
+         {{0ms, "count" + zero}, {100ms, "a" + zero}, {100ms + long_pause, "b"}},
+         Ends::zero_bytes},
+        {"the first ends with a pause; a zero byte inside a later one, the next 100 ms later",
+         {{0ms, "count"}, {100ms, "line" + zero + "tail"}, {200ms, "next"}},
+         {{short_pause, "count"}, {100ms + short_pause, "line" + zero + "tail"}, {200ms + short_pause, "next"}},
+         Ends::pauses},
+        {"a zero byte first in a later message of a peer that pauses",
+         {{0ms, "count"}, {100ms, zero + "x"}},
+         {{short_pause, "count"}, {100ms + short_pause, zero + "x"}},
+         Ends::pauses},
+        {"the first in pieces, its zero byte in the last",
+         {{0ms, "cou"}, {short_pause - 1ms, "nt"}, {2 * short_pause - 2ms, zero + "next"}},
+         {{2 * short_pause - 2ms, "count" + zero}, {2 * short_pause - 2ms + long_pause, "next"}},
+         Ends::zero_bytes},
+        {"a zero byte in a read of its own, of a peer that marks its ends",
+         {{0ms, "count" + zero}, {100ms, "rep"}, {130ms, "ly"}, {1500ms, zero}},
+         {{0ms, "count" + zero}, {1500ms, "reply" + zero}},
+         Ends::zero_bytes},
+        {"nothing yet", {}, {}, Ends::not_known_yet},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageFramer framer;
+        EXPECT_EQ(run(framer, c.arrivals), c.handed);
+        EXPECT_EQ(framer.ends(), c.ends);
+    }
 }
 
 TEST(MessageFramer, NeverHoldsMoreThanTheBound) {
