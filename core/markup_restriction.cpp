@@ -54,6 +54,15 @@ public:
         return at_ != start;
     }
 
+    // One or more digits whose value is at most `most`.
+    bool number_up_to(unsigned most) {
+        unsigned value = 0;
+        const char* start = at_;
+        for (; at_ < end_ && is_digit(static_cast<unsigned char>(*at_)); ++at_)
+            if (value <= most) value = value * 10 + static_cast<unsigned>(*at_ - '0');
+        return at_ != start && value <= most;
+    }
+
     // Zero or more face characters: ASCII letters, digits, "_", "-", or whole
     // GBK double-byte characters.
     void face_name() {
@@ -117,7 +126,9 @@ TagForm allowed_tag(std::string_view text) {
         return taken(r.literal("<img src=img/") && r.emoticon_number() && r.literal(".gif />"),
                      Element::none);
     case 's':
-        return taken(r.literal("<span style=font-size:") && r.digits() && r.literal("pt;>"), Element::span);
+        return taken(
+            r.literal("<span style=font-size:") && r.number_up_to(k_max_font_points) && r.literal("pt;>"),
+            Element::span);
     case 'f':
         if (!r.literal("<font face=")) return {};
         r.face_name();
@@ -238,9 +249,24 @@ constexpr Entity k_lt{"&lt;", 4};
 constexpr Entity k_gt{"&gt;", 4};
 constexpr Entity k_amp{"&amp;", 5};
 
+// The longest start of the line that holds at most `most` bytes and ends
+// between two characters. Characters are told apart from the start, as a
+// lead byte followed by a trail byte is one.
+std::string_view whole_characters_up_to(std::string_view line, std::size_t most) {
+    if (line.size() <= most) return line;
+    std::size_t end = 0;
+    for (;;) {
+        const bool pair = is_gbk_lead(static_cast<unsigned char>(line[end])) && end + 1 < line.size() &&
+                          is_gbk_trail(static_cast<unsigned char>(line[end + 1]));
+        const std::size_t next = end + (pair ? 2 : 1);
+        if (next > most) return line.substr(0, end);
+        end = next;
+    }
+}
+
 }  // namespace
 
-std::string restrict_line_markup(std::string_view line) {
+std::string restrict_line_markup(std::string_view whole_line) {
     // Allowed tags and plain text stay as they are, so bytes are copied in
     // whole stretches, only up to each character that has to be escaped. Most
     // lines need no escape at all and come out as one copy.
@@ -250,6 +276,12 @@ std::string restrict_line_markup(std::string_view line) {
     // transcript. So a line keeps at most k_max_line_tags tags, and whatever
     // it leaves open is closed at its end. Our own lines hold under half that
     // many tags and leave nothing open, so they pass unchanged.
+    //
+    // The rest grows with the length of the line: a long run of text with no
+    // place to break it costs Qt's line breaking dearly, the more so in many
+    // nested spans. So only the first k_max_line_bytes are read, more than
+    // twice the longest line of ours.
+    const std::string_view line = whole_characters_up_to(whole_line, k_max_line_bytes);
     std::string out;
     OpenElements open;
     std::size_t tags = 0;

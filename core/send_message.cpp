@@ -11,9 +11,6 @@
 
 namespace mivvo {
 
-// Counted in GBK bytes of the text as typed, before emoticon codes grow.
-inline constexpr std::size_t k_input_limit_bytes = 255;
-
 void send_message(ChatCore& core) {
     static const std::string empty_message = gbk("不能发送空消息！");
     static const std::string too_long = gbk("聊天内容不能超过255个字符!");

@@ -2,10 +2,11 @@
 // the restriction's own:
 //   - on any bytes, the result holds only allowed tags and the three entities,
 //     keeps at most the bound of the line's tags, leaves no element open, and
-//     reading it back gives the bytes that came in followed by nothing but
-//     closing tags (nothing lost);
+//     reading it back gives the bytes that came in (up to the length bound)
+//     followed by nothing but closing tags (nothing else lost);
 //   - a line our own template builds, from the faces and sizes the toolbar
-//     offers and a text without markup characters, passes unchanged.
+//     offers and a text of at most 255 bytes without markup characters,
+//     passes unchanged.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,6 +19,7 @@
 #include "core/chat_line.h"
 #include "core/gbk_codec.h"
 #include "core/markup_restriction.h"
+#include "core/send_message.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/stress/markup_scanner.h"
 #include "tests/support/recording_view.h"
@@ -55,6 +57,7 @@ void check_template_line(const std::uint8_t* data, std::size_t size) {
 
     std::string text = input.ConsumeRemainingBytesAsString();
     std::erase_if(text, [](char c) { return c == '<' || c == '>' || c == '&'; });
+    if (text.size() > mivvo::k_input_limit_bytes) text.resize(mivvo::k_input_limit_bytes);
     static mivvo::testing::RecordingView view = [] {
         mivvo::testing::RecordingView v;
         v.emoticon_captions = mivvo::testing::RecordingView::standard_captions();

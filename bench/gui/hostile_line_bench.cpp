@@ -85,8 +85,32 @@ std::string paragraphs() { return repeated_up_to("<p>x</p>", k_hostile_line_byte
 // No tag at all: every byte a stray "<", each written out as an entity.
 std::string stray_brackets() { return "<p>" + std::string(k_hostile_line_bytes, '<') + "</p>"; }
 
+// The same with "&", whose entity is the longest.
+std::string ampersands() { return "<p>" + std::string(k_hostile_line_bytes, '&') + "</p>"; }
+
+// One word as long as the line: no place to break it.
+std::string one_long_word() { return "<p>" + std::string(k_hostile_line_bytes, 'x') + "</p>"; }
+
+// As many spans as a line keeps, nested, each at the largest size, around a
+// word as long as fits.
+std::string nested_spans_and_word() {
+    const std::string spans = repeated_up_to("<span style=font-size:48pt;>", 256 * 28);
+    return "<p>" + spans + std::string(k_hostile_line_bytes - spans.size(), 'x') + "</p>";
+}
+
+// The same around Chinese text, which breaks between any two characters.
+std::string nested_spans_and_text() {
+    const std::string spans = repeated_up_to("<span style=font-size:48pt;>", 256 * 28);
+    return "<p>" + spans + repeated_up_to(gbk("我"), k_hostile_line_bytes - spans.size()) + "</p>";
+}
+
 std::string huge_font_size() {
     return "<p><span style=font-size:" + std::string(9, '9') + "pt;>" + gbk("我") + "</span></p>";
+}
+
+// Tall enough for Qt's layout never to finish, were the size kept.
+std::string huge_font_size_and_text() {
+    return "<p><span style=font-size:2000pt;>" + repeated_up_to(gbk("我"), 4800) + "</span></p>";
 }
 
 struct LineCase {
@@ -104,7 +128,12 @@ const std::vector<LineCase>& line_cases() {
         {"pictures", pictures},
         {"paragraphs", paragraphs},
         {"huge_font_size", huge_font_size},
+        {"huge_font_size_and_text", huge_font_size_and_text},
         {"stray_brackets", stray_brackets},
+        {"ampersands", ampersands},
+        {"one_long_word", one_long_word},
+        {"nested_spans_and_word", nested_spans_and_word},
+        {"nested_spans_and_text", nested_spans_and_text},
     };
     return cases;
 }

@@ -29,7 +29,6 @@ TEST(RestrictLineMarkup, KeepsEveryTemplateTagForm) {
         {"</p>", ""}, {"</b>", ""}, {"</i>", ""}, {"</u>", ""}, {"</span>", ""}, {"</font>", ""},
         {"<span style=font-size:12pt;>", "</span>"},
         {"<span style=font-size:0pt;>", "</span>"},
-        {"<span style=font-size:123456pt;>", "</span>"},
         {"<font face=>", "</font>"},
         {"<font face=Arial>", "</font>"},
         {"<font face=New-Face_2>", "</font>"},
@@ -95,6 +94,30 @@ TEST(RestrictLineMarkup, WritesOtherMarkupAsText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(restrict_line_markup(c.line), c.shown);
+    }
+}
+
+// A size keeps its span up to the largest size the toolbar offers; a larger
+// one makes it no tag of ours, so it shows as text and sizes nothing.
+TEST(RestrictLineMarkup, KeepsFontSizesUpToTheToolbarsLargest) {
+    const struct {
+        std::string size;
+        bool kept;
+    } cases[] = {
+        {"8", true},
+        {"48", true},
+        {"048", true},
+        {"49", false},
+        {"2000", false},
+        {"4294967344", false},  // 48 once a 32-bit value wraps
+        {std::string(40, '9'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string span = "<span style=font-size:" + c.size + "pt;>";
+        const std::string line = "<p>" + span + "x</span></p>";
+        const std::string shown = "<p>&lt;span style=font-size:" + c.size + "pt;&gt;x</span></p>";
+        EXPECT_EQ(restrict_line_markup(line), c.kept ? line : shown);
     }
 }
 
@@ -206,14 +229,13 @@ TEST(RestrictLineMarkup, ClosesWhatALineLeavesOpen) {
 // However many tags a line brings, it keeps k_max_line_tags of them as
 // markup; the rest show as the text they are, and nothing is lost.
 TEST(RestrictLineMarkup, KeepsABoundedNumberOfTags) {
-    const std::string picture = "<img src=img/0.gif />";
-    const std::string picture_as_text = "&lt;img src=img/0.gif /&gt;";
-    EXPECT_EQ(restrict_line_markup(repeat(picture, k_max_line_tags + 3)),
-              repeat(picture, k_max_line_tags) + repeat(picture_as_text, 3));
+    // Closing tags open nothing, so nothing is added behind them.
+    EXPECT_EQ(restrict_line_markup(repeat("</b>", k_max_line_tags + 3)),
+              repeat("</b>", k_max_line_tags) + repeat("&lt;/b&gt;", 3));
 
-    const std::string nested = repeat("<b>", 20'000) + "x";
+    const std::string nested = repeat("<b>", 1'000) + "x";
     EXPECT_EQ(restrict_line_markup(nested), repeat("<b>", k_max_line_tags) +
-                                                repeat("&lt;b&gt;", 20'000 - k_max_line_tags) + "x" +
+                                                repeat("&lt;b&gt;", 1'000 - k_max_line_tags) + "x" +
                                                 repeat("</b>", k_max_line_tags));
 
     // Closing tags count too; the line still ends with nothing open.
@@ -222,11 +244,50 @@ TEST(RestrictLineMarkup, KeepsABoundedNumberOfTags) {
               repeat("<i>y</i>", k_max_line_tags / 2) + repeat("&lt;i&gt;y&lt;/i&gt;", k_max_line_tags / 2));
 }
 
+// Only the first k_max_line_bytes of a line are read, up to the last whole
+// character among them; then the line is restricted as any other, so that
+// what it left open is closed and a tag cut in two shows as text.
+TEST(RestrictLineMarkup, ReadsALineUpToTheLengthBound) {
+    const std::size_t bound = k_max_line_bytes;
+    const std::string wo = gbk("我");
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string restricted;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"up to the bound", std::string(bound, 'x'), std::string(bound, 'x')},
+        {"one byte over", std::string(bound, 'x') + "y", std::string(bound, 'x')},
+        {"far over", std::string(60'000, 'x'), std::string(bound, 'x')},
+        {"a character across the bound", std::string(bound - 1, 'x') + wo, std::string(bound - 1, 'x')},
+        {"a character that ends at the bound", std::string(bound - 2, 'x') + wo + "y",
+         std::string(bound - 2, 'x') + wo},
+        {"characters all the way", repeat(wo, bound), repeat(wo, bound / 2)},
+        {"a lead byte with no trail byte is a character alone", std::string(bound - 1, 'x') + "\x81!",
+         std::string(bound - 1, 'x') + "\x81"},
+        {"what it opened is closed", "<p><b>" + std::string(bound, 'x'),
+         "<p><b>" + std::string(bound - 6, 'x') + "</b></p>"},
+        {"a tag cut in two shows as text", std::string(bound - 2, 'x') + "<b>y</b>",
+         std::string(bound - 2, 'x') + "&lt;b"},
+        {"a tag that ends at the bound is kept", std::string(bound - 3, 'x') + "<b>y</b>",
+         std::string(bound - 3, 'x') + "<b></b>"},
+        {"entities count as the byte they stand for", std::string(bound + 1, '&'),
+         repeat("&amp;", bound)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(restrict_line_markup(c.line), c.restricted);
+    }
+}
+
 // The lines richest in tags and bytes that the template builds from 255
-// typed bytes stay far inside the bound and pass unchanged.
+// typed bytes stay far inside the bounds and pass unchanged.
 TEST(RestrictLineMarkup, TheRichestTemplateLinesPassUnchanged) {
     FormatState f;
     set_format_defaults(f);
+    f.face_text = gbk("楷体_GB2312");
     f.size_text = "48";
     f.colour_text = "rgb(255,255,255)";
     f.bold_open = "<b>", f.bold_close = "</b>";
@@ -246,6 +307,7 @@ TEST(RestrictLineMarkup, TheRichestTemplateLinesPassUnchanged) {
         ASSERT_EQ(c.typed.size(), 255u);
         const std::string line = build_chat_line(f, convert_emoticon_codes(c.typed, view));
         EXPECT_LT(static_cast<std::size_t>(std::count(line.begin(), line.end(), '<')), k_max_line_tags / 2);
+        EXPECT_LT(line.size(), k_max_line_bytes / 2);
         EXPECT_EQ(restrict_line_markup(line), line);
     }
 }

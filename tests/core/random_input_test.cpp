@@ -218,7 +218,9 @@ TEST_F(RandomReplyTest, RandomLinesAreStoredRestricted) {
         ASSERT_EQ(core.link.stranger_id, "s" + std::to_string(round));
         const auto stored = transcript();
         ASSERT_TRUE(stored.has_value());
-        ASSERT_GE(stored->size(), welcome_block().size() + field.size());
+        // Nothing of the line is dropped but what lies beyond the length bound
+        // (the character that straddles it included).
+        ASSERT_GE(stored->size(), welcome_block().size() + std::min(field.size(), k_max_line_bytes - 1));
         ASSERT_EQ(stored->substr(stored->size() - welcome_block().size()), welcome_block());
         ASSERT_TRUE(is_well_bracketed(stored->substr(0, stored->size() - welcome_block().size()))) << line;
     }

@@ -11,8 +11,9 @@
 namespace mivvo::testing {
 namespace {
 
-// The allowed tag forms, with three kinds of hole:
+// The allowed tag forms, with four kinds of hole:
 //   {digits}    one or more ASCII digits
+//   {points}    one or more ASCII digits, the number at most k_max_font_points
 //   {face}      zero or more face characters
 //   {emoticon}  "0" to "27", decimal, no leading zero
 constexpr std::array<std::string_view, 14> k_tag_patterns{
@@ -26,7 +27,7 @@ constexpr std::array<std::string_view, 14> k_tag_patterns{
     "</u>",
     "</span>",
     "</font>",
-    "<span style=font-size:{digits}pt;>",
+    "<span style=font-size:{points}pt;>",
     "<font face={face}>",
     "<font face={face} color=rgb({digits},{digits},{digits})>",
     "<img src=img/{emoticon}.gif />",
@@ -36,7 +37,7 @@ constexpr int k_emoticon_count = 28;
 
 // A pattern is compiled once into literals and holes, so that a tag is matched
 // without reading the pattern text again.
-enum class Hole { none, digits, face, emoticon };
+enum class Hole { none, digits, points, face, emoticon };
 struct Segment {
     Hole hole;
     std::string_view literal;  // for Hole::none
@@ -44,8 +45,10 @@ struct Segment {
 using Pattern = std::vector<Segment>;
 
 Pattern compile(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, Hole>, 3> holes{
-        {{"{digits}", Hole::digits}, {"{face}", Hole::face}, {"{emoticon}", Hole::emoticon}}};
+    static constexpr std::array<std::pair<std::string_view, Hole>, 4> holes{{{"{digits}", Hole::digits},
+                                                                             {"{points}", Hole::points},
+                                                                             {"{face}", Hole::face},
+                                                                             {"{emoticon}", Hole::emoticon}}};
     Pattern pattern;
     while (!text.empty()) {
         bool was_hole = false;
@@ -87,6 +90,15 @@ std::size_t face_char_length(std::string_view text, std::size_t at) {
     return 0;
 }
 
+// Whether a run of digits, read as a decimal number, is at most `most`:
+// without its leading zeros it has few enough digits, and their value is.
+bool number_at_most(std::string_view digits, unsigned most) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    const std::string most_text = std::to_string(most);
+    if (digits.size() != most_text.size()) return digits.size() < most_text.size();
+    return digits <= most_text;
+}
+
 bool has_at(std::string_view text, std::size_t at, std::string_view literal) {
     if (text.size() - at < literal.size()) return false;
     for (std::size_t i = 0; i < literal.size(); ++i)
@@ -109,6 +121,13 @@ bool matches(const Pattern& pattern, std::size_t next, std::string_view text, st
             for (std::size_t end = at;
                  end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end])); ++end)
                 if (matches(pattern, next + 1, text, end + 1)) return true;
+            return false;
+        case Hole::points:
+            for (std::size_t end = at;
+                 end < text.size() && is_ascii_digit(static_cast<unsigned char>(text[end])); ++end)
+                if (number_at_most(text.substr(at, end + 1 - at), k_max_font_points) &&
+                    matches(pattern, next + 1, text, end + 1))
+                    return true;
             return false;
         case Hole::face:
             for (std::size_t end = at;;) {
@@ -223,7 +242,27 @@ MarkupScan scan_restricted_markup(std::string_view restricted) {
     return scan;
 }
 
-std::string restriction_fault(std::string_view line, std::string_view restricted) {
+namespace {
+
+// How much of a line the restriction reads: whole characters, as many as the
+// length bound holds. Where a byte starts a double-byte character is known
+// only by reading from the start.
+std::size_t read_length(std::string_view line) {
+    std::size_t whole = 0;
+    while (whole < line.size()) {
+        // A double-byte character is a face character of two bytes; any
+        // other byte stands alone.
+        const std::size_t length = face_char_length(line, whole) == 2 ? 2 : 1;
+        if (whole + length > k_max_line_bytes) break;
+        whole += length;
+    }
+    return whole;
+}
+
+}  // namespace
+
+std::string restriction_fault(std::string_view whole_line, std::string_view restricted) {
+    const std::string_view line = whole_line.substr(0, read_length(whole_line));
     const MarkupScan scan = scan_restricted_markup(restricted);
     if (!scan.ok) return scan.problem + " at " + std::to_string(scan.offset);
     if (!std::string_view(scan.shown).starts_with(line)) return "it does not read as the line that came in";

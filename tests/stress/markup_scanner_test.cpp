@@ -84,8 +84,9 @@ std::string repeat(const std::string& piece, std::size_t times) {
 }
 
 TEST(MarkupScanner, NamesEveryWayARestrictedLineCanGoWrong) {
-    const std::string picture = "<img src=img/0.gif />";
-    const std::string picture_as_text = "&lt;img src=img/0.gif /&gt;";
+    const std::string closing = "</b>";
+    const std::string closing_as_text = "&lt;/b&gt;";
+    const std::string long_line(k_max_line_bytes + 10, 'x');
     struct Case {
         const char* name;
         std::string line;
@@ -100,10 +101,17 @@ TEST(MarkupScanner, NamesEveryWayARestrictedLineCanGoWrong) {
         {"an opening tag added at the end", "x", "x<b></b>", false},
         {"a byte lost", "<b>xy</b>", "<b>x</b>", false},
         {"an allowed tag escaped below the bound", "<b>x</b>", "&lt;b&gt;x</b>", false},
-        {"tags beyond the bound escaped", repeat(picture, k_max_line_tags + 1),
-         repeat(picture, k_max_line_tags) + picture_as_text, true},
-        {"tags beyond the bound kept", repeat(picture, k_max_line_tags + 1),
-         repeat(picture, k_max_line_tags + 1), false},
+        {"tags beyond the bound escaped", repeat(closing, k_max_line_tags + 1),
+         repeat(closing, k_max_line_tags) + closing_as_text, true},
+        {"tags beyond the bound kept", repeat(closing, k_max_line_tags + 1),
+         repeat(closing, k_max_line_tags + 1), false},
+        {"the largest size kept", "<span style=font-size:48pt;>x</span>",
+         "<span style=font-size:48pt;>x</span>", true},
+        {"a larger size kept", "<span style=font-size:49pt;>x</span>", "<span style=font-size:49pt;>x</span>",
+         false},
+        {"a long line cut at the length bound", long_line, long_line.substr(0, k_max_line_bytes), true},
+        {"a long line cut short of it", long_line, long_line.substr(0, k_max_line_bytes - 1), false},
+        {"a long line kept whole", long_line, long_line, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
