@@ -1,5 +1,6 @@
 #include "shell/toolkit/transcript_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 
 #include "shell/toolkit/html_font_attributes.h"
 #include "shell/toolkit/picture_reader.h"
+#include "shell/toolkit/transcript_height.h"
 #include "shell/toolkit/transcript_prepend.h"
 
 namespace mivvo {
@@ -89,7 +91,15 @@ void TranscriptView::load_address() {
 void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
     document()->clear();
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + u'/'));
+    // Qt starts laying out the moment the text is set, and lays out a block
+    // whole: a long one is cut first, while the document has no page to lay
+    // out on.
+    const QSizeF page = document()->pageSize();
+    document()->setPageSize(QSizeF(0, 0));
     setHtml(html_of(bytes));
+    shorten_long_blocks(*document());
+    document()->setPageSize(page);
+    drop_blocks_below_the_bound(*document(), document()->begin());
 }
 
 // The HTML that file bytes hold, as the view hands it to Qt.
@@ -111,6 +121,14 @@ bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
     source.setBaseUrl(document()->baseUrl());
     source.setHtml(html);
     if (!insert_paragraphs_in_front(source, *document())) return false;
+    // What was shown fitted the bound and the new lines are short, so the
+    // whole is far from too tall to lay out; only what now lies below the
+    // bound goes.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (layout->documentSize().height() > k_max_laid_out_height) {
+        const int below = layout->hitTest(QPointF(0, k_max_laid_out_height), Qt::FuzzyHit);
+        drop_blocks_below_the_bound(*document(), document()->findBlock(below));
+    }
     // Where a full load leaves the view: at the top, nothing selected.
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
