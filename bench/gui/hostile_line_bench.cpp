@@ -15,6 +15,7 @@
 #include "bench/gui/window_bench.h"
 #include "bench/sample_lines.h"
 #include "core/chat_core.h"
+#include "core/markup_restriction.h"
 #include "core/reply_handler.h"
 #include "core/transcript.h"
 #include "core/whole_file.h"
@@ -98,6 +99,13 @@ std::string nested_spans_and_word() {
     return "<p>" + spans + std::string(k_hostile_line_bytes - spans.size(), 'x') + "</p>";
 }
 
+// The same, made for the length bound a received line is cut to: half of it
+// spans, half the word.
+std::string nested_spans_and_word_within_the_bound() {
+    const std::string spans = repeated_up_to("<span style=font-size:48pt;>", k_max_line_bytes / 2);
+    return "<p>" + spans + std::string(k_max_line_bytes - 3 - spans.size(), 'x');
+}
+
 // The same around Chinese text, which breaks between any two characters.
 std::string nested_spans_and_text() {
     const std::string spans = repeated_up_to("<span style=font-size:48pt;>", 256 * 28);
@@ -133,6 +141,7 @@ const std::vector<LineCase>& line_cases() {
         {"ampersands", ampersands},
         {"one_long_word", one_long_word},
         {"nested_spans_and_word", nested_spans_and_word},
+        {"nested_spans_and_word_within_the_bound", nested_spans_and_word_within_the_bound},
         {"nested_spans_and_text", nested_spans_and_text},
     };
     return cases;
