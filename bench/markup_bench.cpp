@@ -15,9 +15,12 @@ namespace {
 
 using mivvo::bench::copy_bytes;
 
+// Up to 4 KiB, no further: the restriction reads no more of a line than its
+// length bound, which these lines stay within.
 std::string repeated_to_4_kib(const std::string& piece) {
+    static_assert(mivvo::k_max_line_bytes >= 4096);
     std::string line;
-    while (line.size() < 4096) line += piece;
+    while (line.size() + piece.size() <= 4096) line += piece;
     return line;
 }
 
