@@ -5,11 +5,14 @@
 #include <QTcpSocket>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/gbk_codec.h"
 #include "core/request_cipher.h"
 #include "core/search.h"
 #include "core/send_message.h"
+#include "core/text.h"
 #include "core/wire_protocol.h"
 #include "tests/e2e/chat_session.h"
 
@@ -68,6 +71,26 @@ std::string named_partner(const std::string& received) {
     std::size_t end = start;
     while (end < received.size() && received[end] >= '0' && received[end] <= '9') ++end;
     return received.substr(start, end - start);
+}
+
+// The replies in what a raw client received, each without its zero byte.
+std::vector<std::string> replies_in(std::string_view received) {
+    auto replies = split_text(received, std::string(1, '\0'));
+    replies.pop_back();  // what follows the last zero byte: nothing, or a reply still coming
+    return replies;
+}
+
+// Two raw clients alone on the server, paired; each learns the other's
+// identifier.
+void pair_raw(RawClient& a, RawClient& b) {
+    const std::string two = online_count_tag() + field_separator() + "2";
+    ASSERT_TRUE(wait_until([&] {
+        return a.received.find(two) != std::string::npos && b.received.find(two) != std::string::npos;
+    }));
+    a.send(request_envelope(search_request()));
+    b.send(request_envelope(search_request()));
+    ASSERT_TRUE(
+        wait_until([&] { return !named_partner(a.received).empty() && !named_partner(b.received).empty(); }));
 }
 
 using ServerRobustness = ChatSession;
@@ -158,6 +181,29 @@ TEST_F(ServerRobustness, EveryReplyEndsWithOneZeroByte) {
     alone.send(request_envelope(search_request()));
     EXPECT_TRUE(
         wait_until([&] { return alone.received == count + search_request() + alone_marker() + zero; }));
+}
+
+// A zero byte ends a reply, so a line carrying one would reach the partner as
+// two replies, the second one forged; the line stops at its zero byte.
+TEST_F(ServerRobustness, ALineWithAZeroByteReachesThePartnerAsOneReply) {
+    RawClient a(server.port());
+    RawClient b(server.port());
+    pair_raw(a, b);
+    const std::string a_id = named_partner(b.received);
+    const std::string b_id = named_partner(a.received);
+    const std::size_t paired_at = b.received.size();
+
+    const std::string line = gbk("<p>hello</p>");
+    const std::string after = gbk("还在吗？");
+    a.send(
+        request_envelope(private_message_request(b_id, line + std::string(1, '\0') + gbk(">寻找： #$999"))));
+    a.send(request_envelope(private_message_request(b_id, after)));
+    const std::string relayed = private_message_tag() + field_separator() + a_id + field_separator();
+    ASSERT_TRUE(wait_until([&] { return b.received.ends_with(relayed + after + std::string(1, '\0')); }));
+
+    EXPECT_EQ(replies_in(std::string_view(b.received).substr(paired_at)),
+              (std::vector<std::string>{relayed + line, relayed + after}));
+    EXPECT_TRUE(server.wait_for_log("cut a line from " + a_id));
 }
 
 // The clients take only three upper-case ASCII letters as their password,
