@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpSocket>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -204,6 +205,30 @@ TEST_F(ServerRobustness, ALineWithAZeroByteReachesThePartnerAsOneReply) {
     EXPECT_EQ(replies_in(std::string_view(b.received).substr(paired_at)),
               (std::vector<std::string>{relayed + line, relayed + after}));
     EXPECT_TRUE(server.wait_for_log("cut a line from " + a_id));
+}
+
+// Out of descriptors, a server cannot accept a connection until some are
+// free again; then it must serve without being restarted.
+TEST(ChatServerDescriptors, AcceptsAgainOnceDescriptorsAreFree) {
+    // Few enough to run out of quickly; more clients than that many, and
+    // fewer than the server holds plus its listen queue, so that every one
+    // of them connects.
+    constexpr rlim_t descriptor_limit = 40;
+    constexpr int crowd_size = 60;
+    ChatServerProcess server(0, {}, descriptor_limit);
+    ASSERT_NE(server.port(), 0) << server.log();
+    EXPECT_TRUE(server.wait_for_log("descriptors: up to 40 open at once\n")) << server.log();
+
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    for (int i = 0; i < crowd_size; ++i) crowd.push_back(std::make_unique<RawClient>(server.port()));
+    EXPECT_TRUE(server.wait_for_log("cannot accept connections")) << server.log();
+    for (auto& client : crowd) client->leave();
+    crowd.clear();
+
+    RawClient latecomer(server.port());
+    EXPECT_TRUE(wait_until([&] { return latecomer.received.starts_with(online_count_tag()); }))
+        << server.log();
+    EXPECT_TRUE(server.running());
 }
 
 // The clients take only three upper-case ASCII letters as their password,

@@ -28,14 +28,19 @@ std::string peer_text(const QTcpSocket& socket) {
 void log_line(const std::string& line) { std::cerr << line << std::endl; }
 
 ChatServer::ChatServer(std::string password, QObject* parent)
-    : QObject(parent), password_(std::move(password)), room_(log_line) {
+    : QObject(parent), password_(std::move(password)), accept_retry_(new QTimer(this)), room_(log_line) {
     connect(&listener_, &QTcpServer::newConnection, this, &ChatServer::accept_connections);
+    accept_retry_->setSingleShot(true);
+    accept_retry_->setInterval(k_accept_retry_delay);
+    connect(accept_retry_, &QTimer::timeout, &listener_, &QTcpServer::resumeAccepting);
+    connect(&listener_, &QTcpServer::acceptError, this, &ChatServer::accept_failed);
 }
 
 bool ChatServer::listen(const QHostAddress& address, quint16 port) { return listener_.listen(address, port); }
 
 void ChatServer::accept_connections() {
     while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        accept_failing_ = false;
         const std::string id = room_.join();
         socket->setParent(this);
         // Each reply leaves at once in its own segment where the network allows.
@@ -52,6 +57,14 @@ void ChatServer::accept_connections() {
         log_line("connection " + id + " from " + peer_text(*socket));
     }
     deliver();
+}
+
+void ChatServer::accept_failed() {
+    if (!accept_failing_)
+        log_line("cannot accept connections: " + listener_.errorString().toStdString() +
+                 "; trying again every " + std::to_string(k_accept_retry_delay.count()) + " ms");
+    accept_failing_ = true;
+    accept_retry_->start();
 }
 
 void ChatServer::read_requests(const std::string& id) {

@@ -37,10 +37,16 @@ inline constexpr std::chrono::milliseconds k_reply_gap{100};
 // which has stopped reading. Either way the server's memory stays bounded.
 inline constexpr std::size_t k_max_pending_bytes = 1024 * 1024;
 
+// How long accepting rests after an accept failed. QTcpServer stops
+// accepting after such a failure, and the usual one, descriptors running
+// out, ends only as clients go; trying again at once would spin on it.
+inline constexpr std::chrono::milliseconds k_accept_retry_delay{200};
+
 // The chat room on TCP: one connection per client, requests decrypted with
 // the shared password, each reply written in one piece with its zero byte. A connection whose
 // bytes are not a request is closed alone; every other client carries on.
-// One line to the log per connection, pairing and departure.
+// One line to the log per connection, pairing and departure, and one when
+// accepting starts to fail.
 class ChatServer final : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +68,7 @@ private:
     };
 
     void accept_connections();
+    void accept_failed();
     void read_requests(const std::string& id);
     // Queues the room's replies to the remaining clients; deliver() sends them.
     void remove(const std::string& id, const std::string& reason);
@@ -70,6 +77,10 @@ private:
 
     const std::string password_;
     QTcpServer listener_;
+    QTimer* accept_retry_;
+    // From a failed accept to the next that succeeds: logged once, not at
+    // every try.
+    bool accept_failing_ = false;
     ChatRoom room_;
     std::map<std::string, Connection> connections_;
 };
