@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpSocket>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -64,6 +65,14 @@ std::string random_bytes(std::size_t n) {
     return bytes;
 }
 
+std::size_t occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // The identifier the latest search reply to a raw client named.
 std::string named_partner(const std::string& received) {
     const std::size_t at = received.rfind(search_request());
@@ -81,10 +90,23 @@ std::vector<std::string> replies_in(std::string_view received) {
     return replies;
 }
 
+std::string count_reply(int online) {
+    return online_count_tag() + field_separator() + std::to_string(online);
+}
+
+// The latest count in what a raw client received.
+std::string latest_count(std::string_view received) {
+    const auto replies = replies_in(received);
+    const auto count = std::find_if(replies.rbegin(), replies.rend(), [](const std::string& reply) {
+        return reply.starts_with(online_count_tag());
+    });
+    return count == replies.rend() ? "no count" : *count;
+}
+
 // Two raw clients alone on the server, paired; each learns the other's
 // identifier.
 void pair_raw(RawClient& a, RawClient& b) {
-    const std::string two = online_count_tag() + field_separator() + "2";
+    const std::string two = count_reply(2);
     ASSERT_TRUE(wait_until([&] {
         return a.received.find(two) != std::string::npos && b.received.find(two) != std::string::npos;
     }));
@@ -208,27 +230,53 @@ TEST_F(ServerRobustness, ALineWithAZeroByteReachesThePartnerAsOneReply) {
 }
 
 // Out of descriptors, a server cannot accept a connection until some are
-// free again; then it must serve without being restarted.
+// free again; then it must serve without being restarted, and without
+// taking a later empty accept queue for another failure.
 TEST(ChatServerDescriptors, AcceptsAgainOnceDescriptorsAreFree) {
     // Few enough to run out of quickly; more clients than that many, and
     // fewer than the server holds plus its listen queue, so that every one
     // of them connects.
     constexpr rlim_t descriptor_limit = 40;
-    constexpr int crowd_size = 60;
-    ChatServerProcess server(0, {}, descriptor_limit);
-    ASSERT_NE(server.port(), 0) << server.log();
-    EXPECT_TRUE(server.wait_for_log("descriptors: up to 40 open at once\n")) << server.log();
+    constexpr std::size_t crowd_size = 60;
+    const std::string failure = "cannot accept connections";
+    const struct {
+        const char* name;
+        bool one_served_first;  // so the accept queue has run empty before
+    } cases[] = {
+        {"the crowd comes first", false},
+        {"one client is served before the crowd", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatServerProcess server(0, {}, descriptor_limit);
+        ASSERT_NE(server.port(), 0) << server.log();
+        EXPECT_TRUE(server.wait_for_log("descriptors: up to 40 open at once\n")) << server.log();
 
-    std::vector<std::unique_ptr<RawClient>> crowd;
-    for (int i = 0; i < crowd_size; ++i) crowd.push_back(std::make_unique<RawClient>(server.port()));
-    EXPECT_TRUE(server.wait_for_log("cannot accept connections")) << server.log();
-    for (auto& client : crowd) client->leave();
-    crowd.clear();
+        std::vector<std::unique_ptr<RawClient>> crowd;
+        if (c.one_served_first) {
+            crowd.push_back(std::make_unique<RawClient>(server.port()));
+            ASSERT_TRUE(wait_until([&] { return !crowd.back()->received.empty(); }));
+        }
+        while (crowd.size() < crowd_size) crowd.push_back(std::make_unique<RawClient>(server.port()));
+        EXPECT_TRUE(server.wait_for_log(failure)) << server.log();
+        for (auto& client : crowd) client->leave();
+        crowd.clear();
 
-    RawClient latecomer(server.port());
-    EXPECT_TRUE(wait_until([&] { return latecomer.received.starts_with(online_count_tag()); }))
-        << server.log();
-    EXPECT_TRUE(server.running());
+        RawClient latecomer(server.port());
+        EXPECT_TRUE(wait_until([&] { return latecomer.received.starts_with(online_count_tag()); }))
+            << server.log();
+        // Every descriptor the crowd held is free again.
+        EXPECT_TRUE(wait_until([&] { return latest_count(latecomer.received) == count_reply(1); }))
+            << server.log();
+        const std::size_t failures = occurrences(server.log(), failure);
+        RawClient visitor(server.port());
+        EXPECT_TRUE(wait_until([&] { return !visitor.received.empty(); }));
+        const std::string visitor_id = id_in_log(server.log(), visitor.local_port());
+        visitor.leave();
+        EXPECT_TRUE(server.wait_for_log("departure " + visitor_id + ": closed by the client\n"));
+        EXPECT_EQ(occurrences(server.log(), failure), failures) << server.log();
+        EXPECT_TRUE(server.running());
+    }
 }
 
 // The clients take only three upper-case ASCII letters as their password,

@@ -28,43 +28,32 @@ std::string peer_text(const QTcpSocket& socket) {
 void log_line(const std::string& line) { std::cerr << line << std::endl; }
 
 ChatServer::ChatServer(std::string password, QObject* parent)
-    : QObject(parent), password_(std::move(password)), accept_retry_(new QTimer(this)), room_(log_line) {
-    connect(&listener_, &QTcpServer::newConnection, this, &ChatServer::accept_connections);
-    accept_retry_->setSingleShot(true);
-    accept_retry_->setInterval(k_accept_retry_delay);
-    connect(accept_retry_, &QTimer::timeout, &listener_, &QTcpServer::resumeAccepting);
-    connect(&listener_, &QTcpServer::acceptError, this, &ChatServer::accept_failed);
+    : QObject(parent), password_(std::move(password)), room_(log_line) {
+    connect(&listener_, &Listener::accepted, this, &ChatServer::add_connection);
+    connect(&listener_, &Listener::accepting_failed, this, [](const QString& reason) {
+        log_line("cannot accept connections: " + reason.toStdString() + "; trying again every " +
+                 std::to_string(k_accept_retry_delay.count()) + " ms");
+    });
 }
 
 bool ChatServer::listen(const QHostAddress& address, quint16 port) { return listener_.listen(address, port); }
 
-void ChatServer::accept_connections() {
-    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        accept_failing_ = false;
-        const std::string id = room_.join();
-        socket->setParent(this);
-        // Each reply leaves at once in its own segment where the network allows.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        auto* pacer = new QTimer(socket);
-        pacer->setSingleShot(true);
-        connect(pacer, &QTimer::timeout, this, [this, id] { send_due(id); });
-        connections_.emplace(id, Connection{socket, pacer, {}, {}, 0, {}});
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] {
-            remove(id, "closed by the client");
-            deliver();
-        });
-        log_line("connection " + id + " from " + peer_text(*socket));
-    }
+void ChatServer::add_connection(QTcpSocket* socket) {
+    const std::string id = room_.join();
+    socket->setParent(this);
+    // Each reply leaves at once in its own segment where the network allows.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    auto* pacer = new QTimer(socket);
+    pacer->setSingleShot(true);
+    connect(pacer, &QTimer::timeout, this, [this, id] { send_due(id); });
+    connections_.emplace(id, Connection{socket, pacer, {}, {}, 0, {}});
+    connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] {
+        remove(id, "closed by the client");
+        deliver();
+    });
+    log_line("connection " + id + " from " + peer_text(*socket));
     deliver();
-}
-
-void ChatServer::accept_failed() {
-    if (!accept_failing_)
-        log_line("cannot accept connections: " + listener_.errorString().toStdString() +
-                 "; trying again every " + std::to_string(k_accept_retry_delay.count()) + " ms");
-    accept_failing_ = true;
-    accept_retry_->start();
 }
 
 void ChatServer::read_requests(const std::string& id) {

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -12,6 +11,7 @@
 
 #include "tools/chat-server/chat_room.h"
 #include "tools/chat-server/envelope_stream.h"
+#include "tools/chat-server/listener.h"
 
 class QTcpSocket;
 class QTimer;
@@ -37,11 +37,6 @@ inline constexpr std::chrono::milliseconds k_reply_gap{100};
 // which has stopped reading. Either way the server's memory stays bounded.
 inline constexpr std::size_t k_max_pending_bytes = 1024 * 1024;
 
-// How long accepting rests after an accept failed. QTcpServer stops
-// accepting after such a failure, and the usual one, descriptors running
-// out, ends only as clients go; trying again at once would spin on it.
-inline constexpr std::chrono::milliseconds k_accept_retry_delay{200};
-
 // The chat room on TCP: one connection per client, requests decrypted with
 // the shared password, each reply written in one piece with its zero byte. A connection whose
 // bytes are not a request is closed alone; every other client carries on.
@@ -53,9 +48,9 @@ public:
     explicit ChatServer(std::string password, QObject* parent = nullptr);
 
     bool listen(const QHostAddress& address, quint16 port);
-    QString error_text() const { return listener_.errorString(); }
-    QHostAddress address() const { return listener_.serverAddress(); }
-    quint16 port() const { return listener_.serverPort(); }
+    QString error_text() const { return listener_.error_text(); }
+    QHostAddress address() const { return listener_.address(); }
+    quint16 port() const { return listener_.port(); }
 
 private:
     struct Connection {
@@ -67,8 +62,7 @@ private:
         QElapsedTimer since_last_reply;
     };
 
-    void accept_connections();
-    void accept_failed();
+    void add_connection(QTcpSocket* socket);
     void read_requests(const std::string& id);
     // Queues the room's replies to the remaining clients; deliver() sends them.
     void remove(const std::string& id, const std::string& reason);
@@ -76,11 +70,7 @@ private:
     void send_due(const std::string& id);
 
     const std::string password_;
-    QTcpServer listener_;
-    QTimer* accept_retry_;
-    // From a failed accept to the next that succeeds: logged once, not at
-    // every try.
-    bool accept_failing_ = false;
+    Listener listener_;
     ChatRoom room_;
     std::map<std::string, Connection> connections_;
 };
