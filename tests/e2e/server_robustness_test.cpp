@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpSocket>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -114,6 +116,21 @@ void pair_raw(RawClient& a, RawClient& b) {
     b.send(request_envelope(search_request()));
     ASSERT_TRUE(
         wait_until([&] { return !named_partner(a.received).empty() && !named_partner(b.received).empty(); }));
+}
+
+// Connections that come, are counted in, and go at once, until the server
+// has seen every one of them go.
+void pass_through(ChatServerProcess& server, std::size_t connections) {
+    std::vector<std::unique_ptr<RawClient>> passers;
+    while (passers.size() < connections) passers.push_back(std::make_unique<RawClient>(server.port()));
+    ASSERT_TRUE(wait_until([&] {
+        return std::all_of(passers.begin(), passers.end(),
+                           [](const auto& passer) { return !passer->received.empty(); });
+    }));
+    const std::size_t departed = occurrences(server.log(), ": closed by the client\n");
+    for (auto& passer : passers) passer->leave();
+    ASSERT_TRUE(wait_until(
+        [&] { return occurrences(server.log(), ": closed by the client\n") >= departed + connections; }));
 }
 
 using ServerRobustness = ChatSession;
@@ -227,6 +244,36 @@ TEST_F(ServerRobustness, ALineWithAZeroByteReachesThePartnerAsOneReply) {
     EXPECT_EQ(replies_in(std::string_view(b.received).substr(paired_at)),
               (std::vector<std::string>{relayed + line, relayed + after}));
     EXPECT_TRUE(server.wait_for_log("cut a line from " + a_id));
+}
+
+// Every connection and departure sends each client a count, and replies to
+// one client leave spaced apart: counts that queued up behind each other
+// would hold a paired line back for seconds.
+TEST_F(ServerRobustness, ShortConnectionsDoNotHoldAPairedLineBack) {
+    // Well under a second, and still several times what the line takes
+    // behind the one count that may wait for its partner.
+    constexpr std::chrono::milliseconds line_delay_bound{800};
+    constexpr std::size_t passing_connections = 50;
+    RawClient a(server.port());
+    RawClient b(server.port());
+    pair_raw(a, b);
+    const std::string a_id = named_partner(b.received);
+    pass_through(server, passing_connections);
+
+    const std::string line = gbk("还在吗？");
+    const std::string request = request_envelope(private_message_request(named_partner(a.received), line));
+    const std::string relayed = private_message_tag() + field_separator() + a_id + field_separator() + line;
+    QElapsedTimer since_sent;
+    since_sent.start();
+    a.send(request);
+    ASSERT_TRUE(wait_until([&] { return b.received.find(relayed) != std::string::npos; }));
+    EXPECT_LT(std::chrono::milliseconds(since_sent.elapsed()), line_delay_bound);
+
+    // The newest count replaced the older ones; none was lost.
+    EXPECT_TRUE(wait_until([&] {
+        return latest_count(a.received) == count_reply(2) && latest_count(b.received) == count_reply(2);
+    })) << latest_count(a.received)
+        << " " << latest_count(b.received);
 }
 
 // Out of descriptors, a server cannot accept a connection until some are

@@ -47,8 +47,12 @@ public:
         case Act::raw: understood = room_.handle_request(ids_.at(step.who), step.text); break;
         }
         std::vector<std::string> replies;
-        for (const Delivery& d : room_.take_deliveries())
+        for (const Delivery& d : room_.take_deliveries()) {
+            // The server replaces a waiting count by a newer one, and
+            // nothing else.
+            EXPECT_EQ(d.is_count, d.reply.starts_with(online_count_tag())) << describe(d.reply);
             replies.push_back(letter_of(d.to) + ": " + describe(d.reply));
+        }
         std::stable_sort(replies.begin(), replies.end(),
                          [](const std::string& x, const std::string& y) { return x[0] < y[0]; });
         return replies;

@@ -112,7 +112,8 @@ void ChatRoom::send(const std::string& to, std::string reply) { outbox_.push_bac
 
 void ChatRoom::send_count_to_everyone() {
     const std::string reply = online_count_tag() + field_separator() + std::to_string(members_.size());
-    for (const auto& [id, partner] : members_) send(id, reply);
+    for (const auto& [id, partner] : members_)
+        outbox_.push_back({.to = id, .reply = reply, .is_count = true});
 }
 
 void ChatRoom::note(const std::string& line) const {

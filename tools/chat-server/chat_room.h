@@ -16,6 +16,8 @@ struct Delivery {
     std::string reply;
     // The client whose line this relays; empty for the room's own replies.
     std::string from = {};
+    // How many are online: a newer count makes a waiting one worthless.
+    bool is_count = false;
 };
 
 // Who is online, who waits for a partner and who talks to whom: the chat

@@ -46,7 +46,7 @@ void ChatServer::add_connection(QTcpSocket* socket) {
     auto* pacer = new QTimer(socket);
     pacer->setSingleShot(true);
     connect(pacer, &QTimer::timeout, this, [this, id] { send_due(id); });
-    connections_.emplace(id, Connection{socket, pacer, {}, {}, 0, {}});
+    connections_.emplace(id, Connection{socket, pacer, {}, {}, {}});
     connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
     connect(socket, &QTcpSocket::disconnected, this, [this, id] {
         remove(id, "closed by the client");
@@ -106,7 +106,7 @@ void ChatServer::deliver() {
             if (found == connections_.end()) continue;
             Connection& connection = found->second;
             const auto pending =
-                connection.waiting_bytes + static_cast<std::size_t>(connection.socket->bytesToWrite());
+                connection.waiting.bytes() + static_cast<std::size_t>(connection.socket->bytesToWrite());
             if (pending + delivery.reply.size() + 1 > k_max_pending_bytes) {
                 if (!delivery.from.empty())
                     remove(delivery.from, "closed by the server: it sends faster than its partner reads");
@@ -117,8 +117,7 @@ void ChatServer::deliver() {
             // The end of each reply is marked, so that a client finds it
             // however the network cuts or joins what it sends.
             delivery.reply.push_back(k_reply_end);
-            connection.waiting_bytes += delivery.reply.size();
-            connection.waiting.push_back(std::move(delivery.reply));
+            connection.waiting.push(std::move(delivery.reply), delivery.is_count);
             send_due(delivery.to);
         }
     }
@@ -136,9 +135,7 @@ void ChatServer::send_due(const std::string& id) {
             return;
         }
     }
-    const std::string reply = std::move(connection.waiting.front());
-    connection.waiting.pop_front();
-    connection.waiting_bytes -= reply.size();
+    const std::string reply = connection.waiting.pop();
     connection.since_last_reply.start();
     if (!connection.waiting.empty()) connection.pacer->start(k_reply_gap);
     QTcpSocket* socket = connection.socket;

@@ -5,13 +5,13 @@
 #include <QObject>
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <string>
 
 #include "tools/chat-server/chat_room.h"
 #include "tools/chat-server/envelope_stream.h"
 #include "tools/chat-server/listener.h"
+#include "tools/chat-server/reply_queue.h"
 
 class QTcpSocket;
 class QTimer;
@@ -57,8 +57,7 @@ private:
         QTcpSocket* socket;
         QTimer* pacer;  // runs while the next reply waits for its turn
         EnvelopeStream stream;
-        std::deque<std::string> waiting;
-        std::size_t waiting_bytes = 0;
+        ReplyQueue waiting;
         QElapsedTimer since_last_reply;
     };
 
