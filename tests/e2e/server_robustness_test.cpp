@@ -280,6 +280,11 @@ TEST_F(ServerRobustness, ShortConnectionsDoNotHoldAPairedLineBack) {
 // free again; then it must serve without being restarted, and without
 // taking a later empty accept queue for another failure.
 TEST(ChatServerDescriptors, AcceptsAgainOnceDescriptorsAreFree) {
+#if defined(MIVVO_SANITIZED)
+    // The undefined-behaviour checks open a pipe to read an object's type,
+    // which a server out of descriptors cannot: the check itself fails.
+    GTEST_SKIP() << "the sanitizers need descriptors that this test leaves the server none of";
+#endif
     // Few enough to run out of quickly; more clients than that many, and
     // fewer than the server holds plus its listen queue, so that every one
     // of them connects.
