@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <string>
@@ -9,12 +11,20 @@
 namespace mivvo::testing {
 
 // The real mivvo-chat-server on 127.0.0.1, run for one test. Port 0 lets it
-// pick a free port, which it names on its first line of output.
+// pick a free port, which it names on its first line of output. A descriptor
+// limit above 0 is its soft and hard limit both, so it cannot raise it.
 class ChatServerProcess {
 public:
-    explicit ChatServerProcess(int port = 0, const QString& password = {}) {
+    explicit ChatServerProcess(int port = 0, const QString& password = {}, rlim_t descriptor_limit = 0) {
         QObject::connect(&process_, &QProcess::readyReadStandardError, &process_,
                          [this] { log_ += process_.readAllStandardError().toStdString(); });
+        if (descriptor_limit > 0)
+            process_.setChildProcessModifier([descriptor_limit] {
+                // In the child, before it runs the server: a failure shows as
+                // another limit in the server's first lines.
+                const rlimit limit{descriptor_limit, descriptor_limit};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            });
         QStringList arguments = {"--listen", "127.0.0.1", "--port", QString::number(port)};
         if (!password.isEmpty()) arguments << "--password" << password;
         process_.start(MIVVO_CHAT_SERVER_PROGRAM, arguments);

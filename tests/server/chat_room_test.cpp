@@ -47,8 +47,12 @@ public:
         case Act::raw: understood = room_.handle_request(ids_.at(step.who), step.text); break;
         }
         std::vector<std::string> replies;
-        for (const Delivery& d : room_.take_deliveries())
+        for (const Delivery& d : room_.take_deliveries()) {
+            // The server replaces a waiting count by a newer one, and
+            // nothing else.
+            EXPECT_EQ(d.is_count, d.reply.starts_with(online_count_tag())) << describe(d.reply);
             replies.push_back(letter_of(d.to) + ": " + describe(d.reply));
+        }
         std::stable_sort(replies.begin(), replies.end(),
                          [](const std::string& x, const std::string& y) { return x[0] < y[0]; });
         return replies;
@@ -180,6 +184,32 @@ TEST(ChatRoom, RelaysLinesBetweenPartnersOnly) {
     }
 }
 
+// A zero byte ends a reply on the wire, so what follows one in a line would
+// reach the partner as a reply of its own: a forged partner or left marker.
+TEST(ChatRoom, ARelayedLineEndsAtItsFirstZeroByte) {
+    const std::string zero(1, '\0');
+    const std::string line = gbk("<p>hello</p>");
+    const std::string forged = gbk(">寻找： #$999");
+    const std::string after = gbk("还在吗？");
+    const struct {
+        const char* name;
+        std::string sent;
+        std::string relayed;
+    } cases[] = {
+        {"at the start", zero + forged, ""},
+        {"in the middle", line + zero + forged, line},
+        {"at the end", line + zero, line},
+        {"the first of several", line + zero + forged + zero + forged, line},
+        {"before a separator", line + zero + "#$" + forged, line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_scenario(k_pair_and_idle, {{Act::message, 'A', 'B', c.sent, {"B: message from A: " + c.relayed}},
+                                       {Act::message, 'B', 'A', after, {"A: message from B: " + after}},
+                                       {Act::message, 'A', 'B', after, {"B: message from A: " + after}}});
+    }
+}
+
 TEST(ChatRoom, RefusesRequestsNoClientSends) {
     const std::string search = search_request();
     const struct {
@@ -221,11 +251,16 @@ TEST(ChatRoom, LogsPairingsButNeverWhatPeopleWrite) {
     for (const Step& step : k_pair_and_idle) scenario.run(step, understood);
     scenario.run({Act::message, 'A', 'C', "secret words"}, understood);
     scenario.run({Act::message, 'A', 'B', "secret words"}, understood);
+    scenario.run({Act::message, 'A', 'B', std::string("secret\0words", 12)}, understood);
 
-    ASSERT_EQ(scenario.log.size(), 2u);
+    ASSERT_EQ(scenario.log.size(), 3u);
     EXPECT_NE(scenario.log[0].find("paired"), std::string::npos);
     EXPECT_NE(scenario.log[1].find("dropped"), std::string::npos);
-    for (const auto& line : scenario.log) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    EXPECT_NE(scenario.log[2].find("cut"), std::string::npos);
+    for (const auto& line : scenario.log) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("words"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -86,6 +86,14 @@ void ChatRoom::relay(const std::string& from, std::string_view to, std::string_v
         note("dropped a message from " + from + ": not paired with the client it names");
         return;
     }
+    // A zero byte ends a reply on the wire and a client's text at that, so
+    // the rest would reach the partner as a reply of its own that the room
+    // never sent: a partner, a departure or a count forged by the sender.
+    if (const std::size_t zero = line.find('\0'); zero != std::string_view::npos) {
+        note("cut a line from " + from + " at its zero byte: " + std::to_string(line.size() - zero) +
+             " bytes not relayed");
+        line = line.substr(0, zero);
+    }
     std::string reply = private_message_prefix() + from;
     reply.append(field_separator()).append(line);
     outbox_.push_back({*partner, std::move(reply), from});
@@ -104,7 +112,8 @@ void ChatRoom::send(const std::string& to, std::string reply) { outbox_.push_bac
 
 void ChatRoom::send_count_to_everyone() {
     const std::string reply = online_count_tag() + field_separator() + std::to_string(members_.size());
-    for (const auto& [id, partner] : members_) send(id, reply);
+    for (const auto& [id, partner] : members_)
+        outbox_.push_back({.to = id, .reply = reply, .is_count = true});
 }
 
 void ChatRoom::note(const std::string& line) const {

@@ -16,6 +16,8 @@ struct Delivery {
     std::string reply;
     // The client whose line this relays; empty for the room's own replies.
     std::string from = {};
+    // How many are online: a newer count makes a waiting one worthless.
+    bool is_count = false;
 };
 
 // Who is online, who waits for a partner and who talks to whom: the chat
@@ -30,7 +32,8 @@ struct Delivery {
 //                         So at most one client ever waits.
 //   private message       goes to the named client only while it is the
 //                         sender's partner, as ">私聊： #$" sender "#$" line,
-//                         the line being everything after the second "#$".
+//                         the line being everything after the second "#$"
+//                         up to its first zero byte, if it holds one.
 //   join and leave        change the count, which every client then gets;
 //                         a leaving client's partner first gets the left
 //                         marker.

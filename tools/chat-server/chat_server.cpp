@@ -29,28 +29,30 @@ void log_line(const std::string& line) { std::cerr << line << std::endl; }
 
 ChatServer::ChatServer(std::string password, QObject* parent)
     : QObject(parent), password_(std::move(password)), room_(log_line) {
-    connect(&listener_, &QTcpServer::newConnection, this, &ChatServer::accept_connections);
+    connect(&listener_, &Listener::accepted, this, &ChatServer::add_connection);
+    connect(&listener_, &Listener::accepting_failed, this, [](const QString& reason) {
+        log_line("cannot accept connections: " + reason.toStdString() + "; trying again every " +
+                 std::to_string(k_accept_retry_delay.count()) + " ms");
+    });
 }
 
 bool ChatServer::listen(const QHostAddress& address, quint16 port) { return listener_.listen(address, port); }
 
-void ChatServer::accept_connections() {
-    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        const std::string id = room_.join();
-        socket->setParent(this);
-        // Each reply leaves at once in its own segment where the network allows.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        auto* pacer = new QTimer(socket);
-        pacer->setSingleShot(true);
-        connect(pacer, &QTimer::timeout, this, [this, id] { send_due(id); });
-        connections_.emplace(id, Connection{socket, pacer, {}, {}, 0, {}});
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] {
-            remove(id, "closed by the client");
-            deliver();
-        });
-        log_line("connection " + id + " from " + peer_text(*socket));
-    }
+void ChatServer::add_connection(QTcpSocket* socket) {
+    const std::string id = room_.join();
+    socket->setParent(this);
+    // Each reply leaves at once in its own segment where the network allows.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    auto* pacer = new QTimer(socket);
+    pacer->setSingleShot(true);
+    connect(pacer, &QTimer::timeout, this, [this, id] { send_due(id); });
+    connections_.emplace(id, Connection{socket, pacer, {}, {}, {}});
+    connect(socket, &QTcpSocket::readyRead, this, [this, id] { read_requests(id); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] {
+        remove(id, "closed by the client");
+        deliver();
+    });
+    log_line("connection " + id + " from " + peer_text(*socket));
     deliver();
 }
 
@@ -104,7 +106,7 @@ void ChatServer::deliver() {
             if (found == connections_.end()) continue;
             Connection& connection = found->second;
             const auto pending =
-                connection.waiting_bytes + static_cast<std::size_t>(connection.socket->bytesToWrite());
+                connection.waiting.bytes() + static_cast<std::size_t>(connection.socket->bytesToWrite());
             if (pending + delivery.reply.size() + 1 > k_max_pending_bytes) {
                 if (!delivery.from.empty())
                     remove(delivery.from, "closed by the server: it sends faster than its partner reads");
@@ -115,8 +117,7 @@ void ChatServer::deliver() {
             // The end of each reply is marked, so that a client finds it
             // however the network cuts or joins what it sends.
             delivery.reply.push_back(k_reply_end);
-            connection.waiting_bytes += delivery.reply.size();
-            connection.waiting.push_back(std::move(delivery.reply));
+            connection.waiting.push(std::move(delivery.reply), delivery.is_count);
             send_due(delivery.to);
         }
     }
@@ -134,9 +135,7 @@ void ChatServer::send_due(const std::string& id) {
             return;
         }
     }
-    const std::string reply = std::move(connection.waiting.front());
-    connection.waiting.pop_front();
-    connection.waiting_bytes -= reply.size();
+    const std::string reply = connection.waiting.pop();
     connection.since_last_reply.start();
     if (!connection.waiting.empty()) connection.pacer->start(k_reply_gap);
     QTcpSocket* socket = connection.socket;

@@ -3,15 +3,15 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <string>
 
 #include "tools/chat-server/chat_room.h"
 #include "tools/chat-server/envelope_stream.h"
+#include "tools/chat-server/listener.h"
+#include "tools/chat-server/reply_queue.h"
 
 class QTcpSocket;
 class QTimer;
@@ -40,28 +40,28 @@ inline constexpr std::size_t k_max_pending_bytes = 1024 * 1024;
 // The chat room on TCP: one connection per client, requests decrypted with
 // the shared password, each reply written in one piece with its zero byte. A connection whose
 // bytes are not a request is closed alone; every other client carries on.
-// One line to the log per connection, pairing and departure.
+// One line to the log per connection, pairing and departure, and one when
+// accepting starts to fail.
 class ChatServer final : public QObject {
     Q_OBJECT
 public:
     explicit ChatServer(std::string password, QObject* parent = nullptr);
 
     bool listen(const QHostAddress& address, quint16 port);
-    QString error_text() const { return listener_.errorString(); }
-    QHostAddress address() const { return listener_.serverAddress(); }
-    quint16 port() const { return listener_.serverPort(); }
+    QString error_text() const { return listener_.error_text(); }
+    QHostAddress address() const { return listener_.address(); }
+    quint16 port() const { return listener_.port(); }
 
 private:
     struct Connection {
         QTcpSocket* socket;
         QTimer* pacer;  // runs while the next reply waits for its turn
         EnvelopeStream stream;
-        std::deque<std::string> waiting;
-        std::size_t waiting_bytes = 0;
+        ReplyQueue waiting;
         QElapsedTimer since_last_reply;
     };
 
-    void accept_connections();
+    void add_connection(QTcpSocket* socket);
     void read_requests(const std::string& id);
     // Queues the room's replies to the remaining clients; deliver() sends them.
     void remove(const std::string& id, const std::string& reason);
@@ -69,7 +69,7 @@ private:
     void send_due(const std::string& id);
 
     const std::string password_;
-    QTcpServer listener_;
+    Listener listener_;
     ChatRoom room_;
     std::map<std::string, Connection> connections_;
 };

@@ -5,6 +5,7 @@
 #include "core/request_cipher.h"
 #include "core/settings.h"
 #include "tools/chat-server/chat_server.h"
+#include "tools/chat-server/descriptor_limit.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
         std::cerr << "mivvo-chat-server: the request cipher is not available" << std::endl;
         return 1;
     }
+
+    // Each client holds a descriptor, so the most this process may have
+    // before the first client comes.
+    if (const std::string line = mivvo::raise_descriptor_limit(); !line.empty()) mivvo::log_line(line);
 
     mivvo::ChatServer server(password);
     if (!server.listen(address, static_cast<quint16>(port))) {
