@@ -18,6 +18,12 @@
 namespace mivvo {
 namespace {
 
+// The most new bytes put in front of what is shown; more is loaded whole,
+// which keeps any amount within what Qt can lay out. Lines come one at a
+// time, a few kilobytes each even with every character written as an
+// entity, so what is put in front is far below Qt's limit.
+constexpr qsizetype k_max_bytes_put_in_front = 64 * 1024;
+
 // A refused resource must still be a value: the document loads local files
 // and data: addresses itself whenever the view gives back nothing at all.
 QVariant refused(int type) {
@@ -78,7 +84,9 @@ void TranscriptView::load_address() {
         }
     }
     const bool grew_in_front = read && path == shown_path_ && starts_with_block_element(shown_bytes_) &&
-                               bytes.size() > shown_bytes_.size() && bytes.endsWith(shown_bytes_);
+                               bytes.size() > shown_bytes_.size() &&
+                               bytes.size() - shown_bytes_.size() <= k_max_bytes_put_in_front &&
+                               bytes.endsWith(shown_bytes_);
     if (grew_in_front && put_in_front(QByteArrayView(bytes).first(bytes.size() - shown_bytes_.size()))) {
         shown_bytes_ = bytes;
         return;
@@ -121,9 +129,8 @@ bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
     source.setBaseUrl(document()->baseUrl());
     source.setHtml(html);
     if (!insert_paragraphs_in_front(source, *document())) return false;
-    // What was shown fitted the bound and the new lines are short, so the
-    // whole is far from too tall to lay out; only what now lies below the
-    // bound goes.
+    // What was shown fitted the bound and what came in front is short, so
+    // the whole is laid out at once; only what now lies below the bound goes.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     if (layout->documentSize().height() > k_max_laid_out_height) {
         const int below = layout->hitTest(QPointF(0, k_max_laid_out_height), Qt::FuzzyHit);

@@ -28,6 +28,10 @@ using TextDecoder = std::function<QString(QByteArrayView bytes)>;
 // one a full load would give, and the view stands at the top as after one.
 // Anything else (a reset, a file rewritten by anyone, a failed read, another
 // path) is loaded whole.
+//
+// Either way the document holds no more than Qt can lay out: the newest
+// blocks up to k_max_laid_out_height, none longer than k_max_block_length
+// (transcript_height.h). The file is never touched.
 class TranscriptView final : public QTextBrowser {
     Q_OBJECT
 public:

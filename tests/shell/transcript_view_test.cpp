@@ -228,6 +228,14 @@ TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
         {"nothing in front", in_front(""), false, transcript},
         {"a reset", whole(welcome_block()), false, transcript},
         {"a line after the reset", in_front(own_line("again")), true, transcript},
+        {"more than a few lines at once",
+         [&](const std::string& now) {
+             std::string lines;
+             while (lines.size() <= 64 * 1024) lines += own_line("many");
+             return lines + now;
+         },
+         false, transcript},
+        {"a line in front of them", in_front(own_line("after many")), true, transcript},
         {"lines in front of bytes someone changed",
          [&](const std::string& now) {
              std::string changed = now;
