@@ -166,20 +166,18 @@ std::string_view closing_tag(Element element) {
 // The elements a line's kept tags leave open, innermost last, as an HTML
 // reader nests them: a closing tag ends the innermost open element of its
 // name and everything opened inside it, and one that matches nothing ends
-// nothing.
+// nothing. A paragraph does not stand inside another: one that begins while
+// another is open ends that one first, with everything opened inside it.
 class OpenElements {
 public:
     void note(const TagForm& tag) {
         if (tag.element == Element::none) return;
         if (!tag.closing) {
+            if (tag.element == Element::p) end_innermost(Element::p);
             open_[depth_++] = tag.element;
             return;
         }
-        for (std::size_t at = depth_; at > 0; --at)
-            if (open_[at - 1] == tag.element) {
-                depth_ = at - 1;
-                return;
-            }
+        end_innermost(tag.element);
     }
     bool empty() const { return depth_ == 0; }
     void close_all(std::string& out) {
@@ -187,8 +185,18 @@ public:
     }
 
 private:
-    // Every kept tag opens at most one element.
-    std::array<Element, k_max_line_tags> open_;
+    // Ends the innermost open element of the kind, with all inside it.
+    void end_innermost(Element element) {
+        for (std::size_t at = depth_; at > 0; --at)
+            if (open_[at - 1] == element) {
+                depth_ = at - 1;
+                return;
+            }
+    }
+
+    // Every kept tag opens at most one element, and so does the paragraph a
+    // line may be given in front.
+    std::array<Element, k_max_line_tags + 1> open_;
     std::size_t depth_ = 0;
 };
 
@@ -249,6 +257,8 @@ constexpr Entity k_lt{"&lt;", 4};
 constexpr Entity k_gt{"&gt;", 4};
 constexpr Entity k_amp{"&amp;", 5};
 
+constexpr std::string_view k_paragraph_open = "<p>";
+
 // The longest start of the line that holds at most `most` bytes and ends
 // between two characters. Characters are told apart from the start, as a
 // lead byte followed by a trail byte is one.
@@ -286,6 +296,16 @@ std::string restrict_line_markup(std::string_view whole_line) {
     OpenElements open;
     std::size_t tags = 0;
     std::size_t written = 0;
+    // Every line of the transcript begins a paragraph of its own, as our
+    // own lines do: text or an inline element in front of the lines before
+    // would make one block with whatever stood first, which then changes
+    // with every line put in front of it.
+    const bool opens_a_paragraph = line.empty() || line.starts_with(k_paragraph_open);
+    if (!opens_a_paragraph) {
+        out = k_paragraph_open;
+        written = out.size();
+        open.note({out.size(), Element::p, false});
+    }
     const auto make_room = [&](std::size_t n) {
         if (out.size() - written >= n) return;
         out.resize(std::max(out.size() * 2, written + n + line.size() / 2 + k_entity_room));
@@ -326,7 +346,7 @@ std::string restrict_line_markup(std::string_view whole_line) {
         default: escape(k_amp); break;
         }
     }
-    if (kept == line.data() && open.empty()) return std::string(line);
+    if (kept == line.data() && open.empty() && opens_a_paragraph) return std::string(line);
     const auto rest = static_cast<std::size_t>(end - kept);
     make_room(rest);
     std::memcpy(out.data() + written, kept, rest);

@@ -16,6 +16,10 @@ namespace {
 
 using testing::example_line;
 
+// A line of our own is one paragraph; most cases here are the paragraph's
+// inside.
+std::string paragraph(const std::string& inside) { return "<p>" + inside + "</p>"; }
+
 TEST(RestrictLineMarkup, KeepsEveryTemplateTagForm) {
     // Each opening tag with the tag that closes it, so the line leaves
     // nothing open; a closing tag alone closes nothing and stays too.
@@ -46,7 +50,7 @@ TEST(RestrictLineMarkup, KeepsEveryTemplateTagForm) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        const std::string line = "a" + c.tag + "b" + c.closed_by;
+        const std::string line = paragraph("a" + c.tag + "b" + c.closed_by);
         EXPECT_EQ(restrict_line_markup(line), line);
     }
 }
@@ -93,7 +97,7 @@ TEST(RestrictLineMarkup, WritesOtherMarkupAsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(restrict_line_markup(c.line), c.shown);
+        EXPECT_EQ(restrict_line_markup(paragraph(c.line)), paragraph(c.shown));
     }
 }
 
@@ -128,7 +132,7 @@ TEST(RestrictLineMarkup, EscapesStrayBracketsAndAmpersands) {
         std::string shown;
     };
     const Case cases[] = {
-        {"empty", "", ""},
+        {"nothing", "", ""},
         {"plain GBK", gbk("我是陌生人"), gbk("我是陌生人")},
         {"'<' without '>'", "a<b", "a&lt;b"},
         {"'<' at the end", "ab<", "ab&lt;"},
@@ -144,7 +148,7 @@ TEST(RestrictLineMarkup, EscapesStrayBracketsAndAmpersands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(restrict_line_markup(c.line), c.shown);
+        EXPECT_EQ(restrict_line_markup(paragraph(c.line)), paragraph(c.shown));
     }
 }
 
@@ -207,19 +211,48 @@ TEST(RestrictLineMarkup, ClosesWhatALineLeavesOpen) {
     };
     // clang-format off
     const Case cases[] = {
-        {"one open element", "<b>x", "<b>x</b>"},
+        {"one open element", "<p><b>x", "<p><b>x</b></p>"},
         {"the template's opening tags alone",
          "<p><span style=font-size:9pt;><font face=a color=rgb(1,2,3)>x",
          "<p><span style=font-size:9pt;><font face=a color=rgb(1,2,3)>x</font></span></p>"},
-        {"a closing tag closes what was opened inside", "<b><i><u>x</b>", "<b><i><u>x</b>"},
-        {"the innermost of two of a name", "<b><b>x</b>", "<b><b>x</b></b>"},
-        {"a closing tag that matches nothing", "<b>x</i>", "<b>x</i></b>"},
-        {"a paragraph closed early", "</p><b>x</p>", "</p><b>x</p></b>"},
-        {"pictures open nothing", "<img src=img/1.gif /><img src=img/2.gif />",
-         "<img src=img/1.gif /><img src=img/2.gif />"},
-        {"escaped tags open nothing", "<B>x<b y>", "&lt;B&gt;x&lt;b y&gt;"},
+        {"a closing tag closes what was opened inside", "<p><b><i><u>x</b></p>", "<p><b><i><u>x</b></p>"},
+        {"the innermost of two of a name", "<p><b><b>x</b></p>", "<p><b><b>x</b></p>"},
+        {"a closing tag that matches nothing", "<p><b>x</i></p>", "<p><b>x</i></p>"},
+        {"a paragraph closed early", "<p></p><b>x</p>", "<p></p><b>x</p></b>"},
+        // A paragraph cannot stand in another: the first ends with all in
+        // it, and what is opened after the second stays open.
+        {"a paragraph inside a paragraph", "<p><i>t<p></p><b></i></p>", "<p><i>t<p></p><b></i></p></b>"},
+        {"a paragraph inside elements of no paragraph", "<p></p><b><p>x</p>", "<p></p><b><p>x</p></b>"},
+        {"pictures open nothing", "<p><img src=img/1.gif /><img src=img/2.gif /></p>",
+         "<p><img src=img/1.gif /><img src=img/2.gif /></p>"},
+        {"escaped tags open nothing", "<p><B>x<b y>", "<p>&lt;B&gt;x&lt;b y&gt;</p>"},
     };
     // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(restrict_line_markup(c.line), c.restricted);
+    }
+}
+
+// A line of our own is a paragraph. One that does not begin as one is put in
+// a paragraph of its own, so that it runs into no other line in the
+// transcript; what it holds is kept as any line's.
+TEST(RestrictLineMarkup, PutsALineThatBeginsNoParagraphInOne) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string restricted;
+    };
+    const Case cases[] = {
+        {"nothing", "", ""},
+        {"text", "x", "<p>x</p>"},
+        {"a blank", " ", "<p> </p>"},
+        {"an element", "<b>x</b>", "<p><b>x</b></p>"},
+        {"a paragraph after text", "x<p>y</p>", "<p>x<p>y</p>"},
+        {"a paragraph closed at once", "</p>x", "<p></p>x"},
+        {"a refused tag first", "<P>x", "<p>&lt;P&gt;x</p>"},
+        {"a paragraph", "<p>x</p>", "<p>x</p>"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(restrict_line_markup(c.line), c.restricted);
@@ -229,19 +262,20 @@ TEST(RestrictLineMarkup, ClosesWhatALineLeavesOpen) {
 // However many tags a line brings, it keeps k_max_line_tags of them as
 // markup; the rest show as the text they are, and nothing is lost.
 TEST(RestrictLineMarkup, KeepsABoundedNumberOfTags) {
-    // Closing tags open nothing, so nothing is added behind them.
-    EXPECT_EQ(restrict_line_markup(repeat("</b>", k_max_line_tags + 3)),
-              repeat("</b>", k_max_line_tags) + repeat("&lt;/b&gt;", 3));
+    // Closing tags open nothing, so nothing is added behind them but what
+    // ends the paragraph, whose tag counts too.
+    EXPECT_EQ(restrict_line_markup("<p>" + repeat("</b>", k_max_line_tags + 2)),
+              "<p>" + repeat("</b>", k_max_line_tags - 1) + repeat("&lt;/b&gt;", 3) + "</p>");
 
-    const std::string nested = repeat("<b>", 1'000) + "x";
-    EXPECT_EQ(restrict_line_markup(nested), repeat("<b>", k_max_line_tags) +
-                                                repeat("&lt;b&gt;", 1'000 - k_max_line_tags) + "x" +
-                                                repeat("</b>", k_max_line_tags));
+    const std::string nested = "<p>" + repeat("<b>", 1'000) + "x";
+    EXPECT_EQ(restrict_line_markup(nested), "<p>" + repeat("<b>", k_max_line_tags - 1) +
+                                                repeat("&lt;b&gt;", 1'001 - k_max_line_tags) + "x" +
+                                                repeat("</b>", k_max_line_tags - 1) + "</p>");
 
     // Closing tags count too; the line still ends with nothing open.
-    const std::string pairs = repeat("<i>y</i>", k_max_line_tags);
+    const std::string pairs = "<p>" + repeat("<i>y</i>", k_max_line_tags / 2) + "</p>";
     EXPECT_EQ(restrict_line_markup(pairs),
-              repeat("<i>y</i>", k_max_line_tags / 2) + repeat("&lt;i&gt;y&lt;/i&gt;", k_max_line_tags / 2));
+              "<p>" + repeat("<i>y</i>", k_max_line_tags / 2 - 1) + "<i>y&lt;/i&gt;&lt;/p&gt;</i></p>");
 }
 
 // Only the first k_max_line_bytes of a line are read, up to the last whole
@@ -249,36 +283,38 @@ TEST(RestrictLineMarkup, KeepsABoundedNumberOfTags) {
 // what it left open is closed and a tag cut in two shows as text.
 TEST(RestrictLineMarkup, ReadsALineUpToTheLengthBound) {
     const std::size_t bound = k_max_line_bytes;
+    // What the paragraph can hold within the bound.
+    const std::size_t room = bound - std::string("<p>").size();
     const std::string wo = gbk("我");
     struct Case {
         const char* name;
-        std::string line;
+        std::string inside;
         std::string restricted;
     };
     // clang-format off
     const Case cases[] = {
-        {"up to the bound", std::string(bound, 'x'), std::string(bound, 'x')},
-        {"one byte over", std::string(bound, 'x') + "y", std::string(bound, 'x')},
-        {"far over", std::string(60'000, 'x'), std::string(bound, 'x')},
-        {"a character across the bound", std::string(bound - 1, 'x') + wo, std::string(bound - 1, 'x')},
-        {"a character that ends at the bound", std::string(bound - 2, 'x') + wo + "y",
-         std::string(bound - 2, 'x') + wo},
-        {"characters all the way", repeat(wo, bound), repeat(wo, bound / 2)},
-        {"a lead byte with no trail byte is a character alone", std::string(bound - 1, 'x') + "\x81!",
-         std::string(bound - 1, 'x') + "\x81"},
-        {"what it opened is closed", "<p><b>" + std::string(bound, 'x'),
-         "<p><b>" + std::string(bound - 6, 'x') + "</b></p>"},
-        {"a tag cut in two shows as text", std::string(bound - 2, 'x') + "<b>y</b>",
-         std::string(bound - 2, 'x') + "&lt;b"},
-        {"a tag that ends at the bound is kept", std::string(bound - 3, 'x') + "<b>y</b>",
-         std::string(bound - 3, 'x') + "<b></b>"},
-        {"entities count as the byte they stand for", std::string(bound + 1, '&'),
-         repeat("&amp;", bound)},
+        {"up to the bound", std::string(room, 'x'), std::string(room, 'x')},
+        {"one byte over", std::string(room, 'x') + "y", std::string(room, 'x')},
+        {"far over", std::string(60'000, 'x'), std::string(room, 'x')},
+        {"a character across the bound", std::string(room - 1, 'x') + wo, std::string(room - 1, 'x')},
+        {"a character that ends at the bound", std::string(room - 2, 'x') + wo + "y",
+         std::string(room - 2, 'x') + wo},
+        {"characters all the way", repeat(wo, bound), repeat(wo, room / 2)},
+        {"a lead byte with no trail byte is a character alone", std::string(room - 1, 'x') + "\x81!",
+         std::string(room - 1, 'x') + "\x81"},
+        {"what it opened is closed", "<b>" + std::string(bound, 'x'),
+         "<b>" + std::string(room - 3, 'x') + "</b>"},
+        {"a tag cut in two shows as text", std::string(room - 2, 'x') + "<b>y</b>",
+         std::string(room - 2, 'x') + "&lt;b"},
+        {"a tag that ends at the bound is kept", std::string(room - 3, 'x') + "<b>y</b>",
+         std::string(room - 3, 'x') + "<b></b>"},
+        {"entities count as the byte they stand for", std::string(bound, '&'), repeat("&amp;", room)},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(restrict_line_markup(c.line), c.restricted);
+        // The paragraph is left open where the line is cut, and closed.
+        EXPECT_EQ(restrict_line_markup("<p>" + c.inside), paragraph(c.restricted));
     }
 }
 

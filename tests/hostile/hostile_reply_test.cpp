@@ -67,7 +67,7 @@ TEST(HostileReplies, EachReplyActsAsItsKindSaysAndAGoodLineStillLands) {
          {"connected_idle", "", only_me_online, count_prefix + "-99999999999999999999", ""}},
         {"markup that is not the template's", {search_reply("7")},
          private_message_reply("7", "<script>x</script><img src=http://x/ />"),
-         {"paired", "7", talking, no_count, "&lt;script&gt;x&lt;/script&gt;&lt;img src=http://x/ /&gt;"}},
+         {"paired", "7", talking, no_count, "<p>&lt;script&gt;x&lt;/script&gt;&lt;img src=http://x/ /&gt;</p>"}},
     };
     // clang-format on
     for (const Case& c : cases) {

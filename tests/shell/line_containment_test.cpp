@@ -59,6 +59,8 @@ TEST(LineContainment, WhatALineLeavesOpenDoesNotReachTheLinesBehindIt) {
         "<font face=x color=rgb(255,0,0)><u>red",
         "<p><span style=font-size:9pt;><font face=a>" + gbk("我") + "</span></font>",
         "<u><b></u><i>",
+        // A paragraph inside a paragraph ends the first, and what it held.
+        "<p><i>t<p></p><b></i></p>",
         repeated("<b>", 20'000) + "deep",
     };
     // clang-format on

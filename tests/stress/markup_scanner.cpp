@@ -155,20 +155,27 @@ struct Entity {
 };
 constexpr std::array<Entity, 3> k_entities{{{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}}};
 
+// Ends the innermost open element of the name with everything inside it;
+// nothing when none is open.
+void end_innermost(std::vector<std::string_view>& open, std::string_view name) {
+    const auto innermost = std::find(open.rbegin(), open.rend(), name);
+    if (innermost != open.rend()) open.erase(std::next(innermost).base(), open.end());
+}
+
 // The element a tag opens or closes: its name, or "" for an image, which
-// opens none. A closing tag ends the innermost open element of its name with
-// everything inside it, and ends nothing when none is open.
+// opens none. A closing tag ends the innermost open element of its name. A
+// paragraph never stands inside another, so it first ends one that is open.
 void note_element(std::vector<std::string_view>& open, std::string_view tag) {
     const bool closing = tag.starts_with("</");
     std::string_view name = tag.substr(closing ? 2 : 1);
     name = name.substr(0, name.find_first_of(" >"));
     if (name == "img") return;
-    if (!closing) {
-        open.push_back(name);
+    if (closing) {
+        end_innermost(open, name);
         return;
     }
-    const auto innermost = std::find(open.rbegin(), open.rend(), name);
-    if (innermost != open.rend()) open.erase(std::next(innermost).base(), open.end());
+    if (name == "p") end_innermost(open, name);
+    open.push_back(name);
 }
 
 }  // namespace
@@ -262,7 +269,10 @@ std::size_t read_length(std::string_view line) {
 }  // namespace
 
 std::string restriction_fault(std::string_view whole_line, std::string_view restricted) {
-    const std::string_view line = whole_line.substr(0, read_length(whole_line));
+    const std::string_view read = whole_line.substr(0, read_length(whole_line));
+    // A line that begins no paragraph is given one.
+    const bool given_a_paragraph = !read.empty() && !read.starts_with("<p>");
+    const std::string line = given_a_paragraph ? "<p>" + std::string(read) : std::string(read);
     const MarkupScan scan = scan_restricted_markup(restricted);
     if (!scan.ok) return scan.problem + " at " + std::to_string(scan.offset);
     if (!std::string_view(scan.shown).starts_with(line)) return "it does not read as the line that came in";
@@ -276,7 +286,8 @@ std::string restriction_fault(std::string_view whole_line, std::string_view rest
     }
     const auto kept = std::count_if(scan.tag_offsets.begin(), scan.tag_offsets.end(),
                                     [&](std::size_t at) { return at < line.size(); });
-    if (static_cast<std::size_t>(kept) > k_max_line_tags) return "it keeps more tags than the bound";
+    if (static_cast<std::size_t>(kept) > k_max_line_tags + (given_a_paragraph ? 1 : 0))
+        return "it keeps more tags than the bound";
     if (scan.left_open != 0) return "it leaves " + std::to_string(scan.left_open) + " elements open";
     return {};
 }

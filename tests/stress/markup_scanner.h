@@ -32,9 +32,10 @@ MarkupScan scan_restricted_markup(std::string_view restricted);
 
 // What must hold of restrict_line_markup's result for a line: only allowed
 // markup; it reads as the line (as far as the length bound holds whole
-// characters of it) followed by nothing but closing tags; it keeps no more
-// tags of the line than the bound; and it leaves nothing open. "" when all
-// hold, else the first that does not.
+// characters of it; given a paragraph in front when it begins none) followed
+// by nothing but closing tags; it keeps no more tags of the line than the
+// bound; and it leaves nothing open. "" when all hold, else the first that
+// does not.
 std::string restriction_fault(std::string_view line, std::string_view restricted);
 
 // True when the whole text is one tag of the allowed forms.

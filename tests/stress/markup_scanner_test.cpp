@@ -86,7 +86,8 @@ std::string repeat(const std::string& piece, std::size_t times) {
 TEST(MarkupScanner, NamesEveryWayARestrictedLineCanGoWrong) {
     const std::string closing = "</b>";
     const std::string closing_as_text = "&lt;/b&gt;";
-    const std::string long_line(k_max_line_bytes + 10, 'x');
+    const std::string long_line = "<p>" + std::string(k_max_line_bytes + 10, 'x');
+    const std::string long_line_cut = long_line.substr(0, k_max_line_bytes);
     struct Case {
         const char* name;
         std::string line;
@@ -94,24 +95,31 @@ TEST(MarkupScanner, NamesEveryWayARestrictedLineCanGoWrong) {
         bool sound;
     };
     const Case cases[] = {
-        {"unchanged", "<b>x</b>", "<b>x</b>", true},
+        {"unchanged", "<p><b>x</b></p>", "<p><b>x</b></p>", true},
         {"an open element closed at the end", "<p><b>x", "<p><b>x</b></p>", true},
-        {"an open element left open", "<b>x", "<b>x", false},
-        {"text added at the end", "<b>x", "<b>xy</b>", false},
-        {"an opening tag added at the end", "x", "x<b></b>", false},
-        {"a byte lost", "<b>xy</b>", "<b>x</b>", false},
-        {"an allowed tag escaped below the bound", "<b>x</b>", "&lt;b&gt;x</b>", false},
-        {"tags beyond the bound escaped", repeat(closing, k_max_line_tags + 1),
-         repeat(closing, k_max_line_tags) + closing_as_text, true},
-        {"tags beyond the bound kept", repeat(closing, k_max_line_tags + 1),
-         repeat(closing, k_max_line_tags + 1), false},
-        {"the largest size kept", "<span style=font-size:48pt;>x</span>",
-         "<span style=font-size:48pt;>x</span>", true},
-        {"a larger size kept", "<span style=font-size:49pt;>x</span>", "<span style=font-size:49pt;>x</span>",
+        {"an open element left open", "<p><b>x</p>", "<p><b>x</p>", true},
+        {"an element left open outside the paragraph", "<p></p><b>x", "<p></p><b>x", false},
+        {"a paragraph that ends the one before, and what is inside", "<p><i><p>x</p>", "<p><i><p>x</p>",
+         true},
+        {"what follows that paragraph left open", "<p><i><p>x</p><b></i>", "<p><i><p>x</p><b></i>", false},
+        {"text added at the end", "<p><b>x", "<p><b>xy</b></p>", false},
+        {"an opening tag added at the end", "<p>x", "<p>x<b></b></p>", false},
+        {"a byte lost", "<p><b>xy</b></p>", "<p><b>x</b></p>", false},
+        {"an allowed tag escaped below the bound", "<p><b>x</b></p>", "<p>&lt;b&gt;x</b></p>", false},
+        {"a paragraph given to a line that begins none", "<b>x</b>", "<p><b>x</b></p>", true},
+        {"no paragraph given to it", "<b>x</b>", "<b>x</b>", false},
+        {"tags beyond the bound escaped", "<p>" + repeat(closing, k_max_line_tags),
+         "<p>" + repeat(closing, k_max_line_tags - 1) + closing_as_text + "</p>", true},
+        {"tags beyond the bound kept", "<p>" + repeat(closing, k_max_line_tags),
+         "<p>" + repeat(closing, k_max_line_tags) + "</p>", false},
+        {"the largest size kept", "<p><span style=font-size:48pt;>x</span></p>",
+         "<p><span style=font-size:48pt;>x</span></p>", true},
+        {"a larger size kept", "<p><span style=font-size:49pt;>x</span></p>",
+         "<p><span style=font-size:49pt;>x</span></p>", false},
+        {"a long line cut at the length bound", long_line, long_line_cut + "</p>", true},
+        {"a long line cut short of it", long_line, long_line_cut.substr(0, k_max_line_bytes - 1) + "</p>",
          false},
-        {"a long line cut at the length bound", long_line, long_line.substr(0, k_max_line_bytes), true},
-        {"a long line cut short of it", long_line, long_line.substr(0, k_max_line_bytes - 1), false},
-        {"a long line kept whole", long_line, long_line, false},
+        {"a long line kept whole", long_line, long_line + "</p>", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
