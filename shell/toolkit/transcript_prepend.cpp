@@ -6,60 +6,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextObject>
-#include <optional>
-#include <vector>
 
 namespace mivvo {
 namespace {
-
-struct Tag {
-    QStringView name;
-    bool closing = false;
-    bool self_closing = false;
-    qsizetype end = 0;  // the index of its '>'
-};
-
-bool is_lower_letter(QChar c) { return c >= u'a' && c <= u'z'; }
-
-// The tag that opens at `open`, when it is one whose reading by Qt, by the
-// colour translation and here cannot differ: a lower-case name, then
-// attributes holding no '<', and quotes only around a whole value.
-std::optional<Tag> read_tag(QStringView html, qsizetype open) {
-    Tag tag;
-    qsizetype i = open + 1;
-    if (i < html.size() && html[i] == u'/') {
-        tag.closing = true;
-        ++i;
-    }
-    const qsizetype name_start = i;
-    while (i < html.size() && is_lower_letter(html[i])) ++i;
-    tag.name = html.mid(name_start, i - name_start);
-    if (tag.name.isEmpty() || i >= html.size()) return std::nullopt;
-    if (!html[i].isSpace() && html[i] != u'>' && html[i] != u'/') return std::nullopt;
-    if (tag.closing && html[i] != u'>') return std::nullopt;
-    QChar before_value;  // the last character that was not a blank
-    for (; i < html.size() && html[i] != u'>'; ++i) {
-        const QChar c = html[i];
-        if (c == u'<') return std::nullopt;
-        if (c == u'"' || c == u'\'') {
-            if (before_value != u'=') return std::nullopt;
-            const qsizetype close = html.indexOf(c, i + 1);
-            if (close < 0) return std::nullopt;
-            const QStringView value = html.mid(i + 1, close - i - 1);
-            if (value.contains(u'<') || value.contains(u'>')) return std::nullopt;
-            i = close;
-        }
-        if (!c.isSpace()) before_value = c;
-    }
-    if (i >= html.size()) return std::nullopt;
-    tag.self_closing = html[i - 1] == u'/';
-    tag.end = i;
-    return tag;
-}
-
-bool is_inline_element(QStringView name) {
-    return name == u"span" || name == u"font" || name == u"b" || name == u"i" || name == u"u";
-}
 
 // A character that makes QTextCursor::insertText start a new block or frame.
 bool splits_blocks(const QString& text) {
@@ -100,6 +49,30 @@ void insert_fragment(QTextCursor& cursor, const QTextDocument& source, const QTe
     for (int i = 0; i < fragment.length(); ++i) cursor.insertImage(format.toImageFormat(), position);
 }
 
+// Whether two blocks read alike, run by run.
+bool same_text_and_runs(const QTextBlock& a, const QTextBlock& b) {
+    if (a.text() != b.text()) return false;
+    auto x = a.begin(), y = b.begin();
+    for (; !x.atEnd() && !y.atEnd(); ++x, ++y)
+        if (x.fragment().text() != y.fragment().text() ||
+            x.fragment().charFormat() != y.fragment().charFormat())
+            return false;
+    return x.atEnd() && y.atEnd();
+}
+
+// The properties that `after` sets to other values than `before` has; false
+// when `after` lacks one that `before` has, which no setting can give.
+template <typename Format>
+bool properties_set(const Format& before, const Format& after, Format& set) {
+    const auto before_properties = before.properties();
+    for (auto it = before_properties.cbegin(); it != before_properties.cend(); ++it)
+        if (!after.hasProperty(it.key())) return false;
+    const auto after_properties = after.properties();
+    for (auto it = after_properties.cbegin(); it != after_properties.cend(); ++it)
+        if (before.property(it.key()) != it.value()) set.setProperty(it.key(), it.value());
+    return true;
+}
+
 }  // namespace
 
 bool starts_with_block_element(QByteArrayView bytes) {
@@ -111,56 +84,41 @@ bool starts_with_block_element(QByteArrayView bytes) {
     return false;
 }
 
-bool is_whole_paragraphs(QStringView html) {
-    std::vector<QStringView> open;
-    bool has_content = false;
-    int paragraphs = 0;
-    for (qsizetype i = 0; i < html.size();) {
-        if (html[i] != u'<') {
-            if (open.empty()) return false;  // text between paragraphs
-            if (!html[i].isSpace()) has_content = true;
-            ++i;
-            continue;
-        }
-        const std::optional<Tag> tag = read_tag(html, i);
-        if (!tag) return false;
-        if (tag->closing) {
-            if (open.empty() || open.back() != tag->name) return false;
-            open.pop_back();
-            // Qt treats an empty paragraph apart.
-            if (open.empty() && !has_content) return false;
-            if (open.empty()) ++paragraphs;
-        } else if (open.empty()) {
-            if (tag->name != u"p" || tag->self_closing) return false;
-            open.push_back(tag->name);
-            has_content = false;
-        } else if (tag->name == u"img") {
-            has_content = true;
-        } else if (is_inline_element(tag->name) && !tag->self_closing) {
-            open.push_back(tag->name);
-        } else {
-            return false;
-        }
-        i = tag->end + 1;
-    }
-    return open.empty() && paragraphs > 0;
+InFront parse_in_front_of_a_block(QTextDocument& source, const QString& html) {
+    source.setHtml(html + k_probe_paragraph.toString());
+    QTextDocument alone;
+    alone.setDefaultFont(source.defaultFont());
+    alone.setDefaultStyleSheet(source.defaultStyleSheet());
+    alone.setHtml(k_probe_paragraph.toString());
+    const QTextBlock probe = source.lastBlock();
+    InFront in_front;
+    if (!same_text_and_runs(probe, alone.begin()) ||
+        !properties_set(alone.begin().blockFormat(), probe.blockFormat(), in_front.next_block_format) ||
+        !properties_set(alone.begin().charFormat(), probe.charFormat(), in_front.next_char_format))
+        return in_front;
+    in_front.blocks = source.blockCount() - 1;
+    return in_front;
 }
 
-bool insert_paragraphs_in_front(const QTextDocument& source, QTextDocument& target) {
-    if (!copies_plainly(source)) return false;
+bool insert_blocks_in_front(const QTextDocument& source, const InFront& in_front, QTextDocument& target) {
+    if (in_front.blocks < 0 || !copies_plainly(source)) return false;
     QTextCursor cursor(&target);
     cursor.beginEditBlock();
     // Each new block is written at the start of the target's first block and
     // then split off it; what stays behind keeps that block's formats.
     const QTextBlockFormat first_format = target.begin().blockFormat();
     const QTextCharFormat first_char_format = target.begin().charFormat();
-    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = source.begin(); block.isValid() && block.blockNumber() < in_front.blocks;
+         block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) insert_fragment(cursor, source, it.fragment());
         cursor.insertBlock(first_format, first_char_format);
         QTextCursor copied(cursor.block().previous());
         copied.setBlockFormat(block.blockFormat());
         copied.setBlockCharFormat(block.charFormat());
     }
+    // The block that was first takes what the new ones left it.
+    cursor.mergeBlockFormat(in_front.next_block_format);
+    cursor.mergeBlockCharFormat(in_front.next_char_format);
     cursor.endEditBlock();
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
+#include <QTextFormat>
 
 class QTextDocument;
 
@@ -11,25 +13,42 @@ namespace mivvo {
 // instead of parsing the whole file again, with the document exactly as a
 // full load would build it.
 
-// Whether the markup is one or more paragraphs side by side, "<p ...>" to
-// "</p>" with nothing between them, each holding some text or an image and
-// otherwise only the inline elements span, font, b, i and u, properly
-// nested; attribute values quoted, if at all, right after their '='. Such
-// markup leaves Qt's parser exactly where it started: whatever follows it is
-// parsed as if it stood alone. Anything else, however harmless, is refused.
-bool is_whole_paragraphs(QStringView html);
-
 // Whether the bytes begin with a p or div element. Qt gives a block that
 // such an element opens the same formats whether it comes first or after
-// others; text or an inline element at the top begins an unnamed block whose
-// formats depend on what stood before.
+// others, as long as what stands before it leaves no element open; text or
+// an inline element at the top begins an unnamed block whose formats depend
+// on what stood before.
 bool starts_with_block_element(QByteArrayView bytes);
 
-// Copies every block of `source` in front of the first block of `target`,
-// with its block format, block character format, text, character formats
-// and images, and leaves the target's own blocks as they were. Refuses,
-// touching nothing, when the source holds what a plain copy cannot carry
-// over: frames, lists, or characters that would split a block.
-bool insert_paragraphs_in_front(const QTextDocument& source, QTextDocument& target);
+// What is parsed behind markup put in front, to see where Qt's parser stands
+// after it.
+inline constexpr QStringView k_probe_paragraph = u"<p>probe</p>";
+
+// What markup makes when it stands in front of a block element.
+struct InFront {
+    // How many blocks of its own; -1 when it changes what follows it in
+    // more than the formats below: an element left open, a tag unfinished.
+    int blocks = -1;
+    // What it sets on the formats of the block behind it: an empty paragraph
+    // at its end is taken over by that block, with its indent.
+    QTextBlockFormat next_block_format;
+    QTextCharFormat next_char_format;
+};
+
+// Parses markup that is to stand in front of a block element into
+// `source`, with the probe paragraph behind it, which Qt reads as it would
+// that element: it ends the markup's last block there, and it comes out as
+// it does alone, but for the formats said, unless the markup would change
+// whatever follows it.
+InFront parse_in_front_of_a_block(QTextDocument& source, const QString& html);
+
+// Copies the blocks the markup made, from `source`, in front of the first
+// block of `target`, with their block formats, block character formats,
+// text, character formats and images, and gives the target's first block the
+// formats the markup sets on it; its other blocks stay as they were. Refuses,
+// touching nothing, when the markup was refused, or the source holds what a
+// plain copy cannot carry over: frames, lists, or characters that would
+// split a block.
+bool insert_blocks_in_front(const QTextDocument& source, const InFront& in_front, QTextDocument& target);
 
 }  // namespace mivvo

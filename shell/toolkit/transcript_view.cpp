@@ -84,7 +84,7 @@ void TranscriptView::load_address() {
         }
     }
     const bool grew_in_front = read && path == shown_path_ && starts_with_block_element(shown_bytes_) &&
-                               bytes.size() > shown_bytes_.size() &&
+                               bytes.size() >= shown_bytes_.size() &&
                                bytes.size() - shown_bytes_.size() <= k_max_bytes_put_in_front &&
                                bytes.endsWith(shown_bytes_);
     if (grew_in_front && put_in_front(QByteArrayView(bytes).first(bytes.size() - shown_bytes_.size()))) {
@@ -116,10 +116,11 @@ QString TranscriptView::html_of(QByteArrayView bytes) const {
 }
 
 bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
-    // Whole paragraphs end in '>', so the last of the new bytes ends a
-    // character and the shown bytes behind them decode as they did alone.
+    // The shown bytes behind the new ones, which begin with a "<", must
+    // decode as they did alone: the new bytes may end in the middle of a
+    // character.
     const QString html = html_of(new_bytes);
-    if (!is_whole_paragraphs(html)) return false;
+    if (decode_(new_bytes.toByteArray() + '<') != decode_(new_bytes) + u'<') return false;
     // Parsed as a full load parses: the same importer, fonts and style
     // sheet; and should anything ask it for a resource, the view answers,
     // under its own rules.
@@ -127,8 +128,7 @@ bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
     source.setDefaultFont(document()->defaultFont());
     source.setDefaultStyleSheet(document()->defaultStyleSheet());
     source.setBaseUrl(document()->baseUrl());
-    source.setHtml(html);
-    if (!insert_paragraphs_in_front(source, *document())) return false;
+    if (!insert_blocks_in_front(source, parse_in_front_of_a_block(source, html), *document())) return false;
     // What was shown fitted the bound and what came in front is short, so
     // the whole is laid out at once; only what now lies below the bound goes.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();

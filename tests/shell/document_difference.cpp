@@ -30,6 +30,10 @@ QTextFormat as_shown(const QTextDocument& document, QTextFormat format) {
     return format;
 }
 
+// Formats compared as what they hold: Qt's own comparison also tells apart
+// the order in which the same properties were set.
+bool same_format(const QTextFormat& a, const QTextFormat& b) { return a.properties() == b.properties(); }
+
 // A stretch of one character format, or one image.
 struct Run {
     QString text;
@@ -43,7 +47,8 @@ std::vector<Run> runs_of(const QTextDocument& document, const QTextBlock& block)
         const QTextFragment fragment = it.fragment();
         const QTextFormat format = as_shown(document, fragment.charFormat());
         if (!format.isImageFormat()) {
-            if (!runs.empty() && !runs.back().format.isImageFormat() && runs.back().format == format)
+            if (!runs.empty() && !runs.back().format.isImageFormat() &&
+                same_format(runs.back().format, format))
                 runs.back().text += fragment.text();
             else
                 runs.push_back({fragment.text(), format, {}});
@@ -59,7 +64,7 @@ std::vector<Run> runs_of(const QTextDocument& document, const QTextBlock& block)
 std::string run_difference(const Run& a, const Run& b) {
     if (a.text != b.text)
         return "text \"" + a.text.toStdString() + "\" against \"" + b.text.toStdString() + "\"";
-    if (a.format != b.format) return "format " + shown(a.format) + " against " + shown(b.format);
+    if (!same_format(a.format, b.format)) return "format " + shown(a.format) + " against " + shown(b.format);
     if (a.picture != b.picture) return "image picture";
     return "";
 }
@@ -69,9 +74,11 @@ std::string block_difference(const QTextDocument& a, const QTextBlock& x, const 
     if (x.text() != y.text())
         return "text \"" + x.text().toStdString() + "\" against \"" + y.text().toStdString() + "\"";
     const QTextFormat block_a = as_shown(a, x.blockFormat()), block_b = as_shown(b, y.blockFormat());
-    if (block_a != block_b) return "block format " + shown(block_a) + " against " + shown(block_b);
+    if (!same_format(block_a, block_b))
+        return "block format " + shown(block_a) + " against " + shown(block_b);
     const QTextFormat char_a = as_shown(a, x.charFormat()), char_b = as_shown(b, y.charFormat());
-    if (char_a != char_b) return "block character format " + shown(char_a) + " against " + shown(char_b);
+    if (!same_format(char_a, char_b))
+        return "block character format " + shown(char_a) + " against " + shown(char_b);
     const std::vector<Run> runs_a = runs_of(a, x), runs_b = runs_of(b, y);
     if (runs_a.size() != runs_b.size())
         return std::to_string(runs_a.size()) + " runs against " + std::to_string(runs_b.size());
@@ -84,7 +91,7 @@ std::string block_difference(const QTextDocument& a, const QTextBlock& x, const 
 }  // namespace
 
 std::string document_difference(const QTextDocument& a, const QTextDocument& b) {
-    if (a.rootFrame()->frameFormat() != b.rootFrame()->frameFormat())
+    if (!same_format(a.rootFrame()->frameFormat(), b.rootFrame()->frameFormat()))
         return "root frame " + shown(a.rootFrame()->frameFormat()) + " against " +
                shown(b.rootFrame()->frameFormat());
     if (a.rootFrame()->childFrames().size() != b.rootFrame()->childFrames().size()) return "frames";

@@ -20,6 +20,7 @@
 #include "shell/toolkit/transcript_prepend.h"
 #include "shell/toolkit/transcript_view.h"
 #include "tests/shell/document_difference.h"
+#include "tests/shell/kept_blocks.h"
 #include "tests/shell/qt_printers.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/temporary_folder.h"
@@ -140,23 +141,6 @@ TEST_F(TranscriptViewTest, ShowsEveryColourALineCarries) {
     EXPECT_EQ(read_whole_file(root_ / "message.htm"), build_chat_line(format, "hello"));
 }
 
-// Marks every block shown now, so a test can tell which ones an update kept.
-constexpr int k_shown_before = 1;
-
-int mark_blocks(QTextDocument& document) {
-    int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++count)
-        block.setUserState(k_shown_before);
-    return count;
-}
-
-int kept_blocks(const QTextDocument& document) {
-    int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        count += block.userState() == k_shown_before;
-    return count;
-}
-
 // The transcript grows by lines in front, is reset, is rewritten by someone
 // else, disappears and comes back, and is shown from another path. After
 // every step the view's document is the one a fresh full load of the file
@@ -218,14 +202,14 @@ TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
         {"markup that is not whole paragraphs", in_front("<b>open"), false, transcript},
         {"a line in front of it", in_front(own_line("after")), false, transcript},
         {"a line in front of that", in_front(own_line("after that")), true, transcript},
-        {"text after the paragraph", in_front("<p>x</p>tail"), false, transcript},
-        {"a line ending in a lead byte", in_front("<p>x</p>\x81"), false, transcript},
+        {"text after the paragraph", in_front("<p>x</p>tail"), true, transcript},
+        {"a line ending in a lead byte", in_front("<p>x</p>\x81"), true, transcript},
         {"a line in front of that", in_front(own_line("y")), true, transcript},
-        {"an empty paragraph", in_front("<p></p>"), false, transcript},
+        {"an empty paragraph", in_front("<p></p>"), true, transcript},
         {"a line in front of the empty paragraph", in_front(own_line("e")), true, transcript},
         {"a table", in_front("<table><tr><td>t</td></tr></table>"), false, transcript},
         {"a '<' in the text", in_front("<p>1 < 2</p>"), false, transcript},
-        {"nothing in front", in_front(""), false, transcript},
+        {"nothing in front", in_front(""), true, transcript},
         {"a reset", whole(welcome_block()), false, transcript},
         {"a line after the reset", in_front(own_line("again")), true, transcript},
         {"more than a few lines at once",
@@ -281,46 +265,6 @@ TEST_F(TranscriptViewTest, LinesPutInFrontGiveTheDocumentOfAFullLoad) {
         view_.document()->documentLayout()->documentSize();
     }
     EXPECT_EQ(image("img/12.gif").pixelColor(5, 5), QColor(Qt::green));
-}
-
-// The gate of the quick path: only markup that Qt parses the same alone as
-// in front of anything.
-TEST(TranscriptPrepend, OnlyWholeParagraphsPassAsSuch) {
-    FormatState format;
-    set_format_defaults(format);
-    struct Case {
-        const char* name;
-        QString html;
-        bool whole;
-    };
-    // clang-format off
-    const std::vector<Case> cases = {
-        {"a line the template builds", QString::fromStdString(gbk_to_utf8(build_chat_line(format, "hi"))), true},
-        {"two paragraphs", "<p>a</p><p><b>b</b></p>", true},
-        {"an image alone", "<p><img src=img/3.gif /></p>", true},
-        {"a value quoted after its '='", "<p style='margin:0'>a</p>", true},
-        {"nothing", "", false},
-        {"text before the paragraph", "x<p>a</p>", false},
-        {"blanks between paragraphs", "<p>a</p> <p>b</p>", false},
-        {"an element left open", "<p><b>a</p>", false},
-        {"elements closed crosswise", "<p><b><i>a</b></i></p>", false},
-        {"a paragraph inside a paragraph", "<p><p>a</p></p>", false},
-        {"an empty paragraph", "<p> </p>", false},
-        {"another element", "<p><a href=x>a</a></p>", false},
-        {"an upper-case name", "<P>a</P>", false},
-        {"a name running into digits", "<p1>a</p1>", false},
-        {"a quote inside a value", "<p title=a'b>a</p>", false},
-        {"a '>' inside a quoted value", "<p title='a>b'>a</p>", false},
-        {"a quote left open", "<p title='a>a</p>", false},
-        {"a stray '<'", "<p>1 < 2</p>", false},
-        {"a tag cut off", "<p>a</p", false},
-        {"a comment", "<p>a<!-- b --></p>", false},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(is_whole_paragraphs(c.html), c.whole);
-    }
 }
 
 TEST(HtmlColourAttributes, RewritesRgbColoursOfFontTagsOnly) {
