@@ -12,6 +12,7 @@
 
 #include "core/gbk_codec.h"
 #include "core/markup_restriction.h"
+#include "tests/shell/random_markup.h"
 
 namespace mivvo {
 namespace {
@@ -69,28 +70,10 @@ TEST(LineContainment, WhatALineLeavesOpenDoesNotReachTheLinesBehindIt) {
         expect_contained(line, alone);
     }
 
-    const std::vector<std::string> pieces = {"<p>",
-                                             "</p>",
-                                             "<b>",
-                                             "</b>",
-                                             "<i>",
-                                             "</i>",
-                                             "<u>",
-                                             "</u>",
-                                             "<span style=font-size:30pt;>",
-                                             "</span>",
-                                             "<font face=x>",
-                                             "<font face=y color=rgb(0,128,0)>",
-                                             "</font>",
-                                             "<img src=img/1.gif />",
-                                             "t",
-                                             " "};
     std::mt19937 random(k_seed);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(1, k_most_pieces_per_line);
     for (int n = 0; n < k_random_lines && !HasFailure(); ++n) {
-        std::string line;
-        for (int k = length(random); k > 0; --k) line += pieces[pick(random)];
+        const std::string line =
+            testing::random_line(random, testing::markup_pieces(), 1, k_most_pieces_per_line);
         SCOPED_TRACE("random line " + std::to_string(n));
         expect_contained(line, alone);
     }

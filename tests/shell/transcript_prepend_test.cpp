@@ -23,6 +23,7 @@
 #include "shell/toolkit/transcript_view.h"
 #include "tests/shell/document_difference.h"
 #include "tests/shell/kept_blocks.h"
+#include "tests/shell/random_markup.h"
 #include "tests/support/temporary_folder.h"
 
 namespace mivvo::testing {
@@ -113,32 +114,12 @@ TEST_F(TranscriptPrependTest, WhateverLeavesNothingOpenIsPutInFront) {
 // the full load's.
 TEST_F(TranscriptPrependTest, EveryStoredReceivedLineIsPutInFront) {
     put_in_front(template_line("first"));
-    const std::vector<std::string> pieces = {"<p>",
-                                             "</p>",
-                                             "<b>",
-                                             "</b>",
-                                             "<i>",
-                                             "</i>",
-                                             "<u>",
-                                             "</u>",
-                                             "<span style=font-size:30pt;>",
-                                             "</span>",
-                                             "<font face=x>",
-                                             "<font face=y color=rgb(0,128,0)>",
-                                             "</font>",
-                                             "<img src=img/1.gif />",
-                                             "t",
-                                             " ",
-                                             "&",
-                                             "<",
-                                             gbk("我"),
-                                             "\x81"};
+    // Markup characters and bytes of no whole character too.
+    std::vector<std::string> pieces = markup_pieces();
+    pieces.insert(pieces.end(), {"&", "<", gbk("我"), "\x81"});
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(0, 12);
     for (int n = 0; n < 400 && !HasFailure(); ++n) {
-        std::string line;
-        for (int k = length(random); k > 0; --k) line += pieces[pick(random)];
+        const std::string line = random_line(random, pieces, 0, 12);
         const std::string stored = swap_perspective(restrict_line_markup(line));
         SCOPED_TRACE("line " + std::to_string(n) + ": " + stored);
         EXPECT_TRUE(put_in_front(stored));
