@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 // A line that fits one request to the chat server with room to spare.
 constexpr std::size_t k_hostile_line_bytes = 60'000;
 constexpr int k_transcript_lines = 10;
+constexpr int k_long_transcript_lines = 20'000;
 
 std::string repeated_up_to(const std::string& piece, std::size_t bytes) {
     std::string text;
@@ -121,10 +122,26 @@ std::string huge_font_size_and_text() {
     return "<p><span style=font-size:2000pt;>" + repeated_up_to(gbk("我"), 4800) + "</span></p>";
 }
 
+// Lines that are no paragraph, or leave one empty at their end: before the
+// view could put such a line in front of what it showed, it read the whole
+// transcript again for it.
+std::string text_alone() { return "x"; }
+std::string empty_paragraph() { return "<p></p>"; }
+
 struct LineCase {
     const char* name;
     std::function<std::string()> line;
 };
+
+// Lines that cost in proportion to the transcript, were they read with it.
+const std::vector<LineCase>& long_transcript_cases() {
+    static const std::vector<LineCase> cases = {
+        {"longest_honest_line", longest_honest_line},
+        {"text_alone", text_alone},
+        {"empty_paragraph", empty_paragraph},
+    };
+    return cases;
+}
 
 const std::vector<LineCase>& line_cases() {
     static const std::vector<LineCase> cases = {
@@ -147,7 +164,7 @@ const std::vector<LineCase>& line_cases() {
     return cases;
 }
 
-void received_line_to_screen(benchmark::State& state, const LineCase& c) {
+void received_line_to_screen(benchmark::State& state, const LineCase& c, int transcript_lines) {
     testing::TemporaryFolder folder;
     std::filesystem::copy(MIVVO_EMOTICON_FOLDER, folder.path() / "img");
     testing::RecordingClient client;
@@ -157,7 +174,7 @@ void received_line_to_screen(benchmark::State& state, const LineCase& c) {
     TranscriptView& view = *window.controls().transcript_view;
 
     std::string base;
-    for (int i = 0; i < k_transcript_lines; ++i) base += typical_line();
+    for (int i = 0; i < transcript_lines; ++i) base += typical_line();
     base += welcome_block();
     const std::string line = c.line();
     const std::string reply = private_message_tag() + field_separator() + "42" + field_separator() + line;
@@ -175,12 +192,19 @@ void received_line_to_screen(benchmark::State& state, const LineCase& c) {
     state.counters["line_bytes"] = static_cast<double>(line.size());
 }
 
-[[maybe_unused]] const bool registered = [] {
-    for (const LineCase& c : line_cases())
-        benchmark::RegisterBenchmark((std::string("received_line_to_screen/") + c.name).c_str(),
-                                     [&c](benchmark::State& state) { received_line_to_screen(state, c); })
+void register_cases(const std::string& family, const std::vector<LineCase>& cases, int transcript_lines) {
+    for (const LineCase& c : cases)
+        benchmark::RegisterBenchmark((family + "/" + c.name).c_str(),
+                                     [&c, transcript_lines](benchmark::State& state) {
+                                         received_line_to_screen(state, c, transcript_lines);
+                                     })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    register_cases("received_line_to_screen", line_cases(), k_transcript_lines);
+    register_cases("received_line_on_a_long_transcript", long_transcript_cases(), k_long_transcript_lines);
     return true;
 }();
 
