@@ -111,16 +111,19 @@ void TranscriptView::load_whole(const QByteArray& bytes, const QString& path) {
 }
 
 // The HTML that file bytes hold, as the view hands it to Qt.
-QString TranscriptView::html_of(QByteArrayView bytes) const {
-    return translate_font_attributes(decode_(bytes), shown_face_);
+QString TranscriptView::html_of(QByteArrayView bytes) const { return html_of_text(decode_(bytes)); }
+
+QString TranscriptView::html_of_text(const QString& text) const {
+    return translate_font_attributes(text, shown_face_);
 }
 
 bool TranscriptView::put_in_front(QByteArrayView new_bytes) {
     // The shown bytes behind the new ones, which begin with a "<", must
     // decode as they did alone: the new bytes may end in the middle of a
     // character.
-    const QString html = html_of(new_bytes);
-    if (decode_(new_bytes.toByteArray() + '<') != decode_(new_bytes) + u'<') return false;
+    const QString text = decode_(new_bytes);
+    if (decode_(new_bytes.toByteArray() + '<') != text + u'<') return false;
+    const QString html = html_of_text(text);
     // Parsed as a full load parses: the same importer, fonts and style
     // sheet; and should anything ask it for a resource, the view answers,
     // under its own rules.

@@ -23,9 +23,10 @@ using TextDecoder = std::function<QString(QByteArrayView bytes)>;
 //
 // A transcript grows by lines put in front of it, and parsing it whole costs
 // time in proportion to its length. So when the file holds exactly the bytes
-// last shown with new ones in front, and those are whole paragraphs, only
-// they are parsed and put in front of the document; the document is then the
-// one a full load would give, and the view stands at the top as after one.
+// last shown with a few new ones in front, and those leave Qt's reader as
+// they found it (transcript_prepend.h), only they are parsed and put in
+// front of the document; the document is then the one a full load would
+// give, and the view stands at the top as after one.
 // Anything else (a reset, a file rewritten by anyone, a failed read, another
 // path) is loaded whole.
 //
@@ -59,6 +60,7 @@ private:
     void load_whole(const QByteArray& bytes, const QString& path);
     bool put_in_front(QByteArrayView new_bytes);
     QString html_of(QByteArrayView bytes) const;
+    QString html_of_text(const QString& text) const;
 
     const TextDecoder decode_;
 
